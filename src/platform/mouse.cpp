@@ -128,13 +128,14 @@ Status Mouse::set_pointer_shape(int16_t shape, int16_t color) {
 }
 
 void Mouse::on_move(int16_t x, int16_t y) {
+  ++events_seen_;
   place_hot_spot(x, y);
   if (tracking_) redraw();
 }
 
 void Mouse::on_button(uint8_t button, bool down, int16_t x, int16_t y) {
   if (button != 1 && button != 2) return;
-  on_move(x, y);
+  on_move(x, y);  // counts the event
   uint8_t bit = static_cast<uint8_t>(1u << (button - 1));
   if (down) {
     buttons_ = static_cast<uint8_t>(buttons_ | bit);

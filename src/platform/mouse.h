@@ -51,6 +51,9 @@ class Mouse {
   int16_t counter() const { return counter_; }
   bool installed() const { return installed_; }
   int16_t shape() const { return shape_; }
+  // How many movements and button events the device has reported: a caller that saw the
+  // number change knows that something happened since it last looked.
+  uint32_t events_seen() const { return events_seen_; }
   // True when what image() shows changed since the last take_dirty().
   bool take_dirty() {
     bool d = dirty_;
@@ -79,6 +82,7 @@ class Mouse {
   int16_t press_x_[2] = {0, 0}, press_y_[2] = {0, 0};
   mutable PointerImage image_{};
   bool dirty_ = false;
+  uint32_t events_seen_ = 0;
 };
 
 }  // namespace nixor

@@ -124,6 +124,7 @@ void run_input_loop(Program& p) {
   set_up_mouse(p);
   p.s.quit_flag = 0;
   for (;;) {
+    const uint32_t mouse_events = p.kit.mouse.events_seen();
     p.kit.mouse.get_press_info(kLeftButton, p.s.press_count, p.s.press_x, p.s.press_y);
     update_pointer(p);
     if (p.s.press_count != 0 || p.kit.key_waiting()) {
@@ -134,9 +135,11 @@ void run_input_loop(Program& p) {
         shut_down_mouse(p);
         return;
       }
-    } else {
-      // Nothing to do: sleep until the next event instead of polling again at once. The
-      // next pass then runs as the DOS loop's next poll would have, after every movement.
+    } else if (p.kit.mouse.events_seen() == mouse_events) {
+      // Nothing happened during the pass: sleep until the next event instead of polling
+      // again at once, which would keep a core busy. The key test of this pass may have
+      // collected a movement or a press; then the next pass runs at once, as the DOS
+      // loop's next poll would have.
       p.kit.wait_for_event();
     }
   }
