@@ -43,15 +43,23 @@ app_pid=$!
 sleep "$settle_s"
 kill -0 "$app_pid" 2>/dev/null || { echo "idle_cpu: the program ended early:" >&2; cat "$work/out.txt" >&2; exit 1; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-hz="$(getconf CLK_TCK)"
-t0="$(ticks)"; s0="$(date +%s.%N)"
+# CPU time of all the process's threads (the audio thread too) in nanoseconds, from the
+# scheduler's statistics: finer than the clock ticks of /proc/PID/stat.
+cpu_ns() {
+  local total=0 t
+  for t in /proc/"$app_pid"/task/*/schedstat; do
+    total=$((total + $(cut -d' ' -f1 "$t")))
+  done
+  echo "$total"
+}
+t0="$(cpu_ns)"; s0="$(date +%s.%N)"
+[ -n "${VERBOSE:-}" ] && echo "idle_cpu: $t0 ns of CPU at start-up, threads: $(ls /proc/$app_pid/task | wc -l)"
 sleep "$measure_s"
-t1="$(ticks)"; s1="$(date +%s.%N)"
+t1="$(cpu_ns)"; s1="$(date +%s.%N)"
 
-awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v hz="$hz" 'BEGIN {
-  cpu = (t1 - t0) / hz; wall = s1 - s0;
-  printf "idle_cpu: %.2f s CPU in %.2f s on the menu = %.2f %% of one core (target <= 1 %%)\n",
+awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" 'BEGIN {
+  cpu = (t1 - t0) / 1e9; wall = s1 - s0;
+  printf "idle_cpu: %.4f s CPU in %.2f s on the menu = %.3f %% of one core (target <= 1 %%)\n",
          cpu, wall, 100 * cpu / wall }'
 
 # Leave through the program's own Quit key so that it shuts down as a user would have it.
