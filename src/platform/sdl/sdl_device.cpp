@@ -222,6 +222,12 @@ void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
   if (window_ == nullptr) return;
   upload();
   render();
+  if (options_.quit_after_first_frame) {
+    options_.quit_after_first_frame = false;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
 }
 
 bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
