@@ -261,6 +261,36 @@ TEST(KeyTranslator, AltNumberNeedsBothAltsReleased) {
   EXPECT_EQ(out, std::vector<uint8_t>{9});
 }
 
+// Some backends report a modifier's key-up with its own bit still set; the key-up must
+// still count as the release.
+TEST(KeyTranslator, ModifierKeyUpCountsAsReleaseWhateverItsModSays) {
+  KeyTranslator keys;
+  std::vector<uint8_t> out;
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.mod = KMOD_LALT;
+  e.key.keysym.scancode = SDL_SCANCODE_LALT;
+  keys.translate(e, out);
+  e.key.keysym.scancode = SDL_SCANCODE_KP_7;
+  keys.translate(e, out);
+  e.type = SDL_KEYUP;
+  e.key.keysym.scancode = SDL_SCANCODE_LALT;
+  keys.translate(e, out);
+  EXPECT_EQ(out, std::vector<uint8_t>{7});
+
+  // And a held Ctrl reported so no longer suppresses text.
+  out.clear();
+  e.type = SDL_KEYUP;
+  e.key.keysym.mod = KMOD_LCTRL;
+  e.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+  keys.translate(e, out);
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "z");
+  keys.translate(e, out);
+  EXPECT_EQ(out, std::vector<uint8_t>{'z'});
+}
+
 TEST(KeyTranslator, ResetForgetsHeldCtrlAndAltNumber) {
   KeyTranslator keys;
   Keyboard board(false);
