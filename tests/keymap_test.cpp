@@ -178,6 +178,13 @@ std::vector<Case> cases() {
        {'7', '.'}, true},
       {"ShiftInvertsNumLockOn", with(kLShift, press(SDL_SCANCODE_KP_7)), {0, 71}, true},
       {"ShiftInvertsNumLockOff", with(kLShift, type(SDL_SCANCODE_KP_7, "7")), {'7'}},
+      {"KeypadTextWinsOverStaleNumLockState", cat({type(SDL_SCANCODE_KP_PERIOD, "."), type(SDL_SCANCODE_KP_3, "3")}),
+       {'.', '3'}},
+      {"RepeatedKeypadGreyKey", {down(SDL_SCANCODE_KP_8), repeat(SDL_SCANCODE_KP_8), up(SDL_SCANCODE_KP_8)},
+       {0, 72, 0, 72}},
+      {"KeypadGreyKeyThenOverlappingLetter",
+       {down(SDL_SCANCODE_KP_4), down(SDL_SCANCODE_A), text("a"), up(SDL_SCANCODE_KP_4), up(SDL_SCANCODE_A)},
+       {0, 75, 'a'}},
       {"KeypadOperatorsTypeText", type(SDL_SCANCODE_KP_PLUS, "+"), {'+'}},
       // Alt + keypad digits: one byte when Alt is released.
       {"AltKeypad130", with(kLAlt, cat({press(SDL_SCANCODE_KP_1), press(SDL_SCANCODE_KP_3), press(SDL_SCANCODE_KP_0)})),
@@ -249,6 +256,16 @@ TEST(KeyTranslator, AltKeypadNumberArrivesOnlyWhenAltIsReleased) {
   EXPECT_EQ(out, std::vector<uint8_t>{130});
 }
 
+TEST(KeyTranslator, KeypadGreyKeyArrivesWithTheNextKeyEvent) {
+  KeyTranslator keys;
+  Keyboard board(false);
+  std::vector<uint8_t> out;
+  keys.translate(board.event(down(SDL_SCANCODE_KP_2)), out);
+  EXPECT_TRUE(out.empty());  // a text event may still claim the key
+  keys.translate(board.event(up(SDL_SCANCODE_KP_2)), out);
+  EXPECT_EQ(out, (std::vector<uint8_t>{0, 80}));
+}
+
 TEST(KeyTranslator, AltNumberNeedsBothAltsReleased) {
   KeyTranslator keys;
   Keyboard board(false);
@@ -307,6 +324,13 @@ TEST(KeyTranslator, ResetForgetsHeldCtrlAndAltNumber) {
   alt.translate(board2.event(down(SDL_SCANCODE_KP_7)), out);
   alt.reset();
   alt.translate(board2.event(up(kLAlt)), out);
+  EXPECT_TRUE(out.empty());
+
+  KeyTranslator pad;
+  Keyboard board3(false);
+  pad.translate(board3.event(down(SDL_SCANCODE_KP_9)), out);
+  pad.reset();
+  pad.translate(board3.event(up(SDL_SCANCODE_KP_9)), out);
   EXPECT_TRUE(out.empty());
 }
 

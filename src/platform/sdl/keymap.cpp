@@ -224,6 +224,12 @@ void KeyTranslator::translate(const SDL_Event& event, std::vector<uint8_t>& out)
           mods_ &= static_cast<uint16_t>(~bit);
         }
       }
+      if (held_keypad_scan_ >= 0) {
+        // No text came for the keypad key: it was a grey key after all.
+        out.push_back(0);
+        out.push_back(static_cast<uint8_t>(held_keypad_scan_));
+        held_keypad_scan_ = -1;
+      }
       finish_alt_number(out);
       if (event.type == SDL_KEYDOWN) key_down(key, out);
       return;
@@ -239,6 +245,7 @@ void KeyTranslator::translate(const SDL_Event& event, std::vector<uint8_t>& out)
 void KeyTranslator::reset() {
   mods_ = KMOD_NONE;
   alt_number_ = -1;
+  held_keypad_scan_ = -1;
 }
 
 void KeyTranslator::finish_alt_number(std::vector<uint8_t>& out) {
@@ -270,7 +277,7 @@ void KeyTranslator::key_down(const SDL_Keysym& key, std::vector<uint8_t>& out) {
     if (digits && !ctrl && !alt) return;
     row = pad->grey;
     if (!ctrl && !alt) {
-      emit(row->plain, out);
+      if (row->plain.kind == KeyBytes::Kind::extended) held_keypad_scan_ = row->plain.value;
       return;
     }
   } else {
@@ -314,7 +321,8 @@ void KeyTranslator::key_down(const SDL_Keysym& key, std::vector<uint8_t>& out) {
   }
 }
 
-void KeyTranslator::text(const char* utf8, std::vector<uint8_t>& out) const {
+void KeyTranslator::text(const char* utf8, std::vector<uint8_t>& out) {
+  held_keypad_scan_ = -1;  // the keypad key typed a character, so it was no grey key
   // Alt+keypad digits type nothing else; Ctrl and Alt combinations are keys, not text.
   if (alt_number_ >= 0) return;
   if ((mods_ & (KMOD_CTRL | KMOD_ALT)) != 0 && !altgr_held(mods_)) return;

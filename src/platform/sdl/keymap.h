@@ -21,6 +21,12 @@
 //   when the last Alt is released, as the PC's keyboard handler did. A result of 0 gives
 //   nothing (the PC's handler stored no key for it either), so Alt+0 and Alt+256 are silent.
 //   Any other key pressed meanwhile drops the number.
+// - The keypad follows Num Lock (KMOD_NUM) but trusts the text more: SDL's idea of Num Lock
+//   can disagree with the X server's (seen under Xvfb when a client toggles it), so a keypad
+//   key-down that should act as a grey key holds its code back until the next key event, and
+//   if the key types text meanwhile (SDL sends the text straight after its key-down), the
+//   text wins and the code is dropped. So no key gives both, at the price of the code coming
+//   with the key-up rather than the key-down.
 // - Repeated key-downs (the OS's key repeat) count as fresh presses, as the PC's typematic
 //   repeat did; repeated text arrives as text of its own.
 #include <SDL.h>
@@ -36,18 +42,19 @@ class KeyTranslator {
   // SDL_KEYDOWN, SDL_KEYUP and SDL_TEXTINPUT give nothing.
   void translate(const SDL_Event& event, std::vector<uint8_t>& out);
 
-  // Forgets the held modifiers and any Alt+keypad number typed so far. For when the window
+  // Forgets the held modifiers, any Alt+keypad number typed so far and a held-back keypad key. For when the window
   // loses the keyboard focus and the key-ups of held keys will never arrive.
   void reset();
 
  private:
   void key_down(const SDL_Keysym& key, std::vector<uint8_t>& out);
-  void text(const char* utf8, std::vector<uint8_t>& out) const;
+  void text(const char* utf8, std::vector<uint8_t>& out);
   // Gives the Alt+keypad number once no Alt is held any more.
   void finish_alt_number(std::vector<uint8_t>& out);
 
   uint16_t mods_ = KMOD_NONE;  // modifiers held as of the latest key event
   int alt_number_ = -1;        // Alt + keypad digits typed so far (modulo 256), -1 when none
+  int held_keypad_scan_ = -1;  // a keypad key's grey-key scan code held back, -1 when none
 };
 
 }  // namespace nixor
