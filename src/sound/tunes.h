@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace nixor {
+#include "shell/program.h"
 
-struct Program;
+namespace nixor {
 
 // Tune 0: 262 Hz for 218 ms, 32 ms silence, 523 Hz for 109 ms, 16 ms silence.
 // Tune 1, the short low beep every caller asks for: 65 Hz for 218 ms, 32 ms silence.
