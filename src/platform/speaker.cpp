@@ -14,17 +14,17 @@ Speaker::~Speaker() {
 }
 
 int16_t Speaker::sound_setup(int16_t device_number) {
-  if (device_number != 0) return static_cast<int16_t>(SoundStatus::bad_device);
-  if (ready_) return static_cast<int16_t>(SoundStatus::ok);
+  if (device_number != 0) return code_of(SoundStatus::bad_device);
+  if (ready_) return code_of(SoundStatus::ok);
   generator_.cut_off();
-  if (!device_.open_audio(generator_)) return static_cast<int16_t>(SoundStatus::no_sound_device);
+  if (!device_.open_audio(generator_)) return code_of(SoundStatus::no_sound_device);
   ready_ = true;
   end_ms_ = 0;
-  return static_cast<int16_t>(SoundStatus::ok);
+  return code_of(SoundStatus::ok);
 }
 
 int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
-  if (!ready_) return static_cast<int16_t>(SoundStatus::not_set_up);
+  if (!ready_) return code_of(SoundStatus::not_set_up);
   // No queue and no mixing: a new tune waits for the running one to end.
   if (sounding(kit.now_ms())) kit.wait_until(end_ms_);
 
@@ -34,7 +34,7 @@ int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
   events.reserve(tune.events.size() * static_cast<std::size_t>(times));
   for (int i = 0; i < times; ++i) events.insert(events.end(), tune.events.begin(), tune.events.end());
   const std::vector<ToneSegment> schedule = tick_schedule(events);
-  if (schedule.empty()) return static_cast<int16_t>(SoundStatus::ok);
+  if (schedule.empty()) return code_of(SoundStatus::ok);
 
   const uint64_t start_ms = kit.now_ms();
   uint64_t ticks = 0;
@@ -51,12 +51,12 @@ int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
   end_ms_ = start_ms + ticks_to_ms(ticks);
 
   if (!tune.background) kit.wait_until(end_ms_);
-  return static_cast<int16_t>(SoundStatus::ok);
+  return code_of(SoundStatus::ok);
 }
 
 int16_t Speaker::sound_remove(int16_t device_number) {
-  if (device_number != 0) return static_cast<int16_t>(SoundStatus::bad_device);
-  if (!ready_) return static_cast<int16_t>(SoundStatus::ok);
+  if (device_number != 0) return code_of(SoundStatus::bad_device);
+  if (!ready_) return code_of(SoundStatus::ok);
   const uint64_t now = device_.now_ms();
   // A tone cut off shows in the log as long as it really sounded; tones not begun vanish.
   std::erase_if(log_, [now](const ToneRecord& r) { return r.start_ms > now; });
@@ -69,7 +69,7 @@ int16_t Speaker::sound_remove(int16_t device_number) {
   device_.close_audio();
   ready_ = false;
   end_ms_ = 0;
-  return static_cast<int16_t>(SoundStatus::ok);
+  return code_of(SoundStatus::ok);
 }
 
 }  // namespace nixor

@@ -26,6 +26,8 @@ enum class SoundStatus : int16_t {
   bad_device = -5002,       // set-up or removal: a device number other than 0 (the speaker)
 };
 
+constexpr int16_t code_of(SoundStatus s) { return static_cast<int16_t>(s); }
+
 // One tone that sounded: its frequency as the tune asked for it, when it started on the
 // device clock and how long it lasted (cut short when the sound removal stopped it).
 struct ToneRecord {
@@ -33,6 +35,7 @@ struct ToneRecord {
   uint64_t start_ms = 0;
   uint64_t length_ms = 0;
   uint32_t ticks = 0;  // whole timer ticks the tune gave it
+  friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 
 class Speaker {
