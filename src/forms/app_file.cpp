@@ -1,6 +1,7 @@
 #include "forms/app_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,15 +26,24 @@ bool AppFile::open_for_append(const char* path) {
 
 bool AppFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
+  // Where this piece starts, so that a piece cut short by a full disk can be taken back
+  // whole: the file then ends after the last complete answer, never in half a line.
+  struct stat before {};
+  const bool known_start = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      if (known_start && left < bytes.size()) {
+        if (::ftruncate(fd_, before.st_size) != 0) {
+          // Nothing more can be done; the reason reported stays that of the write.
+        }
+      }
+      return fail(err);
     }
-    if (n == 0) return fail(ENOSPC);
     p += n;
     left -= static_cast<std::size_t>(n);
   }
