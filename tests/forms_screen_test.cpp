@@ -193,5 +193,26 @@ TEST_F(FormsScreenTest, TheNestedUniversalFormLeavesTheOuterPanelEmptyAndReady) 
   EXPECT_TRUE(all_of(outer_first, 495, 0, 639, 349, 0));
 }
 
+// With a mouse the pointer is off the screen while a panel is up, through the nested
+// universal form too (hidden twice, shown twice), and back on the menu afterwards.
+TEST_F(FormsScreenTest, DISABLED_ThePointerIsHiddenWhileAPanelIsUp) {
+  dev.mouse_available = true;
+  ASSERT_EQ(kit.mouse.mouse_init(), Status::ok);
+  kit.mouse.show_pointer();
+  p->s.mouse_present_flag = 1;
+  std::vector<bool> shown;
+  auto look = [&shown](HeadlessDevice& d) { shown.push_back(d.pointer().has_value()); };
+  dev.keys("u").then(look);
+  type_answers(dev, {""});
+  type_answers(dev, Answers(10, ""));
+  dev.keys("a").then(look);
+  type_answers(dev, {""});
+  type_answers(dev, Answers(4, ""));
+  run(2);
+  ASSERT_FALSE(quit_);
+  EXPECT_EQ(shown, (std::vector<bool>{false, false}));
+  EXPECT_NE(kit.mouse.image(), nullptr);
+}
+
 }  // namespace
 }  // namespace nixor::forms_test
