@@ -87,7 +87,7 @@ TEST_F(StartupTest, NormalRunShowsBlackScreenAndEndsWithCreditLines) {
     black = true;
     for (int x = 0; x < 640; ++x) black = black && d.at(x, 349) == 0;
   });
-  dev.key(27);
+  dev.wait(10).key(27).wait(1000).then([](HeadlessDevice&) { ADD_FAILURE() << "Escape did not quit"; });
   RunResult r = run_headless(dev);
   EXPECT_TRUE(black);
   EXPECT_EQ(r.out, std::string(kCreditLines));

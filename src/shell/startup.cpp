@@ -33,8 +33,7 @@ int16_t init_menu(Program& p) {
   if (p.s.result_word == 0) p.s.sound_ready_flag = 1;
   p.store(p.kit.gfx.clear_page(0, 0));
   show_title_image(p);
-  compute_layout(p);
-  for (int16_t type = 0; type < 7; ++type) draw_menu_button(p, type, 0);
+  draw_menu_screen(p);
   p.s.pointer_x = p.s.pointer_y = p.s.pointer_shape = -1;
   return p.s.result_word;
 }

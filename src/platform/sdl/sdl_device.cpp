@@ -290,6 +290,10 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
           h.kind = HostEvent::Kind::redraw;
           out.push_back(h);
           return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Modifier releases that went to another window would otherwise stay held.
+          keys_.reset();
+          return;
         case SDL_WINDOWEVENT_LEAVE:
           if (!host_cursor_shown_) {
             host_cursor_shown_ = true;

@@ -1,0 +1,114 @@
+// The real SDL audio path, end to end: the real binary in a window on a virtual X server,
+// keys typed with xdotool, and SDL's disk audio driver writing exactly what the callback
+// produced (signed 16-bit mono at 48 kHz, no conversion, since the format is asked for with
+// no changes allowed) to a file that is analysed here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+#include "support/xvfb.h"
+
+namespace nixor {
+namespace {
+
+constexpr double kRateHz = 48000.0;
+
+struct Burst {
+  std::size_t first = 0, last = 0;  // first and last sample that is not 0
+  int crossings = 0;
+  std::size_t first_crossing = 0, last_crossing = 0;
+  double length_ms() const { return (last - first + 1) * 1000.0 / kRateHz; }
+  // Half a period from one sign change to the next.
+  double frequency_hz() const {
+    if (crossings < 2) return 0.0;
+    return (crossings - 1) / 2.0 / ((last_crossing - first_crossing) / kRateHz);
+  }
+};
+
+// Runs of sound separated by at least 20 ms of exact silence.
+std::vector<Burst> find_bursts(const std::vector<int16_t>& s) {
+  constexpr std::size_t kGap = 960;
+  std::vector<Burst> out;
+  std::size_t zeros = kGap;
+  int sign = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros >= kGap) {
+      out.push_back({i, i, 0, 0, 0});
+      sign = 0;
+    }
+    zeros = 0;
+    Burst& b = out.back();
+    b.last = i;
+    const int sg = s[i] > 0 ? 1 : -1;
+    if (sign != 0 && sg != sign) {
+      if (b.crossings++ == 0) b.first_crossing = i;
+      b.last_crossing = i;
+    }
+    sign = sg;
+  }
+  return out;
+}
+
+class SdlDiskAudioTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    test::TempDirTest::SetUp();
+    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  }
+
+  // Starts the program, types `keys` (xdotool key names), waits for the beeps to end, ends
+  // it with Escape and answers the samples its audio callback produced.
+  std::vector<int16_t> capture(const std::string& keys) {
+    const std::string raw = dir_ + "/audio.raw";
+    test::Process p({NIXOR_BINARY, "--scale=1"}, dir_,
+                    {{"DISPLAY", xvfb.display()}, {"WAYLAND_DISPLAY", ""},
+                     {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
+    const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+    EXPECT_FALSE(win.empty()) << p.err();
+    if (win.empty()) return {};
+    test::sleep_ms(300);  // the menu is up and reading keys
+    EXPECT_EQ(test::xdotool(xvfb.display(), "key --window " + win + " " + keys), 0);
+    test::sleep_ms(1000);  // two beeps take 550 ms
+    test::xdotool(xvfb.display(), "key --window " + win + " Escape");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    const std::string bytes = test::read_file(raw);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+
+  test::Xvfb xvfb;
+};
+
+TEST_F(SdlDiskAudioTest, AKeyThatIsNoHotKeyGivesOneLowBeep) {
+  const std::vector<int16_t> samples = capture("b");
+  ASSERT_GT(samples.size(), 48000u) << "less than a second of sound output captured";
+  const std::vector<Burst> bursts = find_bursts(samples);
+  ASSERT_EQ(bursts.size(), 1u);
+  // 4 timer ticks (219.7 ms) and the fade-out of at most 1 ms.
+  EXPECT_NEAR(bursts[0].length_ms(), 220.0, 3.0);
+  // The timer divisor for 65 Hz, 18,358, gives 65.0 Hz.
+  EXPECT_NEAR(bursts[0].frequency_hz(), 65.0, 1.0);
+}
+
+TEST_F(SdlDiskAudioTest, TwoSuchKeysGiveTwoWholeBeepsOneAfterTheOther) {
+  const std::vector<int16_t> samples = capture("b b");
+  const std::vector<Burst> bursts = find_bursts(samples);
+  ASSERT_EQ(bursts.size(), 2u);
+  for (const Burst& b : bursts) {
+    EXPECT_NEAR(b.length_ms(), 220.0, 3.0);
+    EXPECT_NEAR(b.frequency_hz(), 65.0, 1.0);
+  }
+  // The second waited for the first, its tick of silence included (54.9 ms, less the fade).
+  EXPECT_GE((bursts[1].first - bursts[0].last) * 1000.0 / kRateHz, 50.0);
+}
+
+}  // namespace
+}  // namespace nixor
