@@ -53,6 +53,7 @@ TEST_F(FormsFailureTest, WithoutABufferTheFormShowsAndWritesNothing) {
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(dev.script_done());  // not one key was read
   EXPECT_EQ(p->s.result_word, 0);   // restoring the drawing state overwrote the failure
+  EXPECT_EQ(beeps(), 1);
   EXPECT_TRUE(p->s.app_file_error.empty());
 }
 
@@ -64,6 +65,7 @@ TEST_F(FormsFailureTest, AFailedUniversalFormIsTriedAgainByTheNextApplication) {
   type_answers(dev, a1);
   run(2);
   EXPECT_EQ(p->s.universal_section_flag, 0);
+  EXPECT_EQ(beeps(), 1);
   type_answers(dev, uni);
   type_answers(dev, a2);
   run(2);
@@ -96,6 +98,7 @@ TEST_F(FormsFailureTest, ADirectoryNamedNixorAppStopsTheFormBeforeItStarts) {
   type_answers(dev, numbered("a", 16));
   run(2);
   EXPECT_EQ(p->s.app_file_error, "Is a directory");
+  EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(frame_now(), before);
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(dev.script_done());
@@ -130,6 +133,7 @@ TEST_F(FormsFailureTest, AFullDeviceEndsTheFormAtOnce) {
   run(2);
   ASSERT_FALSE(quit_);
   EXPECT_EQ(p->s.app_file_error, "No space left on device");
+  EXPECT_EQ(beeps(), 1);  // the universal form's; the artist form stops with it silently
   // Both panels removed; as after every form, the rows below the saved area are black.
   const auto after = frame_now();
   EXPECT_TRUE(std::equal(after.begin(), after.begin() + 640 * 320, before.begin()));
@@ -146,6 +150,7 @@ TEST_F(FormsFailureTest, ADistributionSiteStopsAtTheFirstPageThatCannotBeWritten
   run(5);
   EXPECT_EQ(p->s.app_file_error, "No space left on device");
   EXPECT_TRUE(out.empty());  // page 1's banner failed; pages 2 and 3 never asked
+  EXPECT_EQ(beeps(), 1);
 }
 
 // The disk fills up in the middle of a form: the answers before stay, the answer that did

@@ -24,6 +24,7 @@ TEST_F(FormsTest, ArtistThenCoderInOneRunWriteOneHeadingBlockAndOneUniversalSect
   EXPECT_EQ(out, expected_out);
   EXPECT_EQ(p->s.result_word, 0);
   EXPECT_TRUE(p->s.app_file_error.empty());
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(FormsTest, ASecondRunAppendsASecondHeadingBlock) {

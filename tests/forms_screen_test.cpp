@@ -195,7 +195,7 @@ TEST_F(FormsScreenTest, TheNestedUniversalFormLeavesTheOuterPanelEmptyAndReady) 
 
 // With a mouse the pointer is off the screen while a panel is up, through the nested
 // universal form too (hidden twice, shown twice), and back on the menu afterwards.
-TEST_F(FormsScreenTest, DISABLED_ThePointerIsHiddenWhileAPanelIsUp) {
+TEST_F(FormsScreenTest, ThePointerIsHiddenWhileAPanelIsUp) {
   dev.mouse_available = true;
   ASSERT_EQ(kit.mouse.mouse_init(), Status::ok);
   kit.mouse.show_pointer();

@@ -126,6 +126,13 @@ class FormsTest : public ::testing::Test {
     p->s.memory_kind = 0;
     kit.gfx.select_display_type(3);
     kit.gfx.set_video_mode(1);
+    kit.speaker.sound_setup(0);
+  }
+  // How many times tune 1, the low beep, has started.
+  int beeps() const {
+    int n = 0;
+    for (const ToneRecord& t : kit.speaker.log()) n += t.frequency_hz > 0 && t.frequency_hz < 100;
+    return n;
   }
   // Runs an application type; a run that used up its script ends as a window close does.
   void run(int16_t type) {
