@@ -20,7 +20,7 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlN = 14;
 
-extern const FormSpec kUniversalForm;
+extern const FormLayout kUniversalForm;
 
 // The off-screen buffer of one frame. Freed by the frame in its order of steps; the
 // destructor frees it only when a window close unwinds the form half-way.
@@ -63,7 +63,7 @@ class Body {
 
   // The body's steps; false when NIXOR.APP refused a write (or the nested universal form
   // stopped for that reason), and the form must end at once.
-  bool run(const FormSpec& form, bool& already_signalled) {
+  bool run(const FormLayout& form, bool& already_signalled) {
     if (form.universal_first && p_.s.universal_section_flag == 0) {
       if (run_form(p_, kUniversalForm) == FormOutcome::file_failed) {
         already_signalled = true;  // the universal form has beeped; the disk is no better now
@@ -130,7 +130,7 @@ class Body {
   int16_t row_ = kFirstRowCounter;
 };
 
-const FormSpec kUniversalForm = {
+const FormLayout kUniversalForm = {
     .universal_first = false,
     .opening = Opening::heading_block,
     .title = {},
@@ -172,7 +172,7 @@ void edit_line(Program& p, char* buffer, int16_t max_length, int16_t y) {
   }
 }
 
-FormOutcome run_form(Program& p, const FormSpec& form) {
+FormOutcome run_form(Program& p, const FormLayout& form) {
   Graphics& g = p.kit.gfx;
   SharedState& s = p.s;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The form frame shared by all nine forms, the question step and the line editor. A form is
-// data (FormSpec); one routine runs every one of them.
+// data (FormLayout: what it asks, writes and puts back); one routine runs them all.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -21,7 +21,7 @@ enum class Opening {
   none,
 };
 
-struct FormSpec {
+struct FormLayout {
   bool universal_first;              // runs the universal form first while it is due
   Opening opening;
   std::string_view title;            // banner title when opening is banner
@@ -40,7 +40,7 @@ enum class FormOutcome {
 
 // Runs one form in the frame: saves the screen, shows the panel, runs the body, puts the
 // screen back. Tune 1 sounds when the form could not start or had to stop.
-FormOutcome run_form(Program& p, const FormSpec& form);
+FormOutcome run_form(Program& p, const FormLayout& form);
 
 // The line editor: reads key bytes into `buffer` until Enter or Ctrl+N, at most
 // `max_length` characters, echoing each on row y from the text column.

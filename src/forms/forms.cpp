@@ -7,7 +7,7 @@ namespace nixor {
 
 namespace {
 
-constexpr FormSpec talent_form(std::string_view title, std::span<const Question> questions) {
+constexpr FormLayout talent_form(std::string_view title, std::span<const Question> questions) {
   return {.universal_first = true,
           .opening = Opening::banner,
           .title = title,
@@ -17,27 +17,27 @@ constexpr FormSpec talent_form(std::string_view title, std::span<const Question>
           .copy_back = CopyBack::whole_area};
 }
 
-constexpr FormSpec kVgaForm = talent_form("VGA APPLICATION", kVgaQuestions);
-constexpr FormSpec kComposerForm = talent_form("COMPOSER APPLICATION", kComposerQuestions);
-constexpr FormSpec kArtistForm = talent_form("ARTIST APPLICATION", kArtistQuestions);
-constexpr FormSpec kCoderForm = talent_form("CODER APPLICATION", kCoderQuestions);
-constexpr FormSpec kCourierForm = {.universal_first = true,
+constexpr FormLayout kVgaForm = talent_form("VGA APPLICATION", kVgaQuestions);
+constexpr FormLayout kComposerForm = talent_form("COMPOSER APPLICATION", kComposerQuestions);
+constexpr FormLayout kArtistForm = talent_form("ARTIST APPLICATION", kArtistQuestions);
+constexpr FormLayout kCoderForm = talent_form("CODER APPLICATION", kCoderQuestions);
+constexpr FormLayout kCourierForm = {.universal_first = true,
                                    .opening = Opening::banner,
                                    .title = "COURIER APPLICATION",
                                    .questions = {},
                                    .courier = true,
                                    .sets_universal_flag = false,
                                    .copy_back = CopyBack::whole_area};
-constexpr FormSpec kDistPage1 = talent_form("DIST SITE APPLICATION", kDistPage1Questions);
+constexpr FormLayout kDistPage1 = talent_form("DIST SITE APPLICATION", kDistPage1Questions);
 // Pages 2 and 3 continue page 1's section: no banner, no universal form of their own.
-constexpr FormSpec kDistPage2 = {.universal_first = false,
+constexpr FormLayout kDistPage2 = {.universal_first = false,
                                  .opening = Opening::none,
                                  .title = {},
                                  .questions = kDistPage2Questions,
                                  .courier = false,
                                  .sets_universal_flag = false,
                                  .copy_back = CopyBack::panel_only};
-constexpr FormSpec kDistPage3 = {.universal_first = false,
+constexpr FormLayout kDistPage3 = {.universal_first = false,
                                  .opening = Opening::none,
                                  .title = {},
                                  .questions = kDistPage3Questions,
@@ -58,7 +58,7 @@ void run_application(Program& p, int16_t type) {
       // Each page stands on its own: one whose buffer cannot be made is skipped and the
       // next runs. Once NIXOR.APP refuses the answers, though, the application stops, so
       // that nobody types two more pages into a full disk.
-      for (const FormSpec* page : {&kDistPage1, &kDistPage2, &kDistPage3}) {
+      for (const FormLayout* page : {&kDistPage1, &kDistPage2, &kDistPage3}) {
         if (run_form(p, *page) == FormOutcome::file_failed) break;
       }
       break;
