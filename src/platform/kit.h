@@ -48,8 +48,6 @@ class Kit {
 
   // Sends the frame (and the pointer) to the device if either changed.
   void present_if_dirty();
-  // Shows a black frame at once: the blank of a video mode switch.
-  void present_blank();
 
  private:
   // Handles the events that arrive before deadline_ms (at least the ones already there).

@@ -1,0 +1,62 @@
+// nixorapp: the NIXOR application form.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_device.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: nixorapp [-S] [--fullscreen] [--scale=N] [--square-pixels] [--help] [--version]";
+
+void print_help() {
+  std::printf(
+      "%s\n\n"
+      "  -S, /S            silence the beeps\n"
+      "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
+      "  --scale=N         window size as a whole multiple of the screen, 1 to 8\n"
+      "  --square-pixels   square pixels with whole-number scaling, instead of the\n"
+      "                    4:3 picture of an EGA monitor\n"
+      "  --help            show this help\n"
+      "  --version         show the version\n\n"
+      "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
+      "is read from NIXORAPP.OVL there.\n",
+      kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  nixor::ScreenOptions options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help") {
+      print_help();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("nixorapp %s\n", NIXOR_VERSION);
+      return 0;
+    }
+    if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--square-pixels") {
+      options.square_pixels = true;
+    } else if (a.rfind("--scale=", 0) == 0) {
+      const std::string value = a.substr(8);
+      if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+      }
+      options.scale = value[0] - '0';
+    }
+  }
+  nixor::SdlDevice device(options);
+  nixor::Kit kit(device);
+  return nixor::run_program(kit, args);
+}
