@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     }
     if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--quit-after-first-frame") {
+      options.quit_after_first_frame = true;
     } else if (a == "--square-pixels") {
       options.square_pixels = true;
     } else if (a.rfind("--scale=", 0) == 0) {

@@ -45,9 +45,9 @@ void clean_up(Program& p) {
   if (p.s.sound_ready_flag == 1) p.store(p.kit.speaker.sound_remove(0));
 }
 
-// Formats the exit message; returns whether there is one to print.
-bool exit_report(Program& p) {
-  SharedState& s = p.s;
+}  // namespace
+
+bool exit_report(SharedState& s) {
   if (!s.app_file_error.empty()) {
     s.message_buffer = "Error: cannot write NIXOR.APP: " + s.app_file_error + " ...";
     return true;
@@ -62,8 +62,6 @@ bool exit_report(Program& p) {
   }
   return true;
 }
-
-}  // namespace
 
 int run_program(Kit& kit, const std::vector<std::string>& args) {
   Program p(kit);
@@ -105,7 +103,7 @@ int run_program(Kit& kit, const std::vector<std::string>& args) {
     kit.console.write(kCreditLines);
   }
 
-  if (!exit_report(p)) return 0;
+  if (!exit_report(s)) return 0;
   kit.console.write(s.message_buffer);
   kit.console.write("\n");
   return 1;

@@ -15,6 +15,9 @@ void scan_switches(SharedState& s, const std::vector<std::string>& args);
 // Returns the result word.
 int16_t init_menu(Program& p);
 
+// Formats the exit message into s.message_buffer; returns whether there is one to print.
+bool exit_report(SharedState& s);
+
 // The whole run, from the switches to the exit report. Returns the exit status: 0 after a
 // normal run that printed no message, 1 when an exit message was printed.
 int run_program(Kit& kit, const std::vector<std::string>& args);

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_device.h"
 
+#include "platform/sdl/frame_convert.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,12 +15,6 @@
 namespace nixor {
 
 namespace {
-
-// The 16 colours of the default EGA palette, as 0xAARRGGBB.
-constexpr std::array<uint32_t, 16> kEgaPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
 
 // SIGINT, SIGTERM and SIGHUP end the program as a window close does. They are blocked in
 // every thread and taken by one thread of ours with sigwait(), which may then safely post
@@ -196,20 +192,8 @@ void SdlDevice::layout() {
 }
 
 void SdlDevice::upload() {
-  for (int i = 0; i < kScreenPixels; ++i) rgb_[i] = kEgaPalette[frame_[i] & 15];
-  if (has_pointer_) {
-    // The pointer goes over the picture only, never into the program's frame.
-    const uint32_t color = kEgaPalette[pointer_.color & 15];
-    for (int r = 0; r < 16; ++r) {
-      const int y = pointer_.top + r;
-      if (y < 0 || y >= kScreenHeightPx) continue;
-      for (int c = 0; c < 16; ++c) {
-        const int x = pointer_.left + c;
-        if (x < 0 || x >= kScreenWidthPx) continue;
-        if (pointer_rows_[r] & (0x8000 >> c)) rgb_[static_cast<std::size_t>(y) * kScreenWidthPx + x] = color;
-      }
-    }
-  }
+  if (has_pointer_) pointer_.rows = pointer_rows_.data();
+  convert_frame(frame_.data(), has_pointer_ ? &pointer_ : nullptr, rgb_.data());
   SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * 4);
 }
 
@@ -238,6 +222,12 @@ void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
   if (window_ == nullptr) return;
   upload();
   render();
+  if (options_.quit_after_first_frame) {
+    options_.quit_after_first_frame = false;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
 }
 
 bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
