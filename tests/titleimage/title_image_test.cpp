@@ -29,6 +29,7 @@ bool under_buttons(int x, int y) { return x >= 265 && x <= 629 && y >= 14 && y <
 
 struct ProgramRun {
   Frame menu{};       // the frame when the program first waits for input
+  bool reached_menu = false;
   int exit_status = -1;
   std::string output;  // what the program printed
 };
@@ -39,7 +40,10 @@ ProgramRun run_with(const std::optional<fs::path>& file) {
   if (file) fs::copy_file(*file, "NIXORAPP.OVL");
   HeadlessDevice device;
   ProgramRun run;
-  device.then([&](HeadlessDevice& d) { run.menu = d.frame(); });
+  device.then([&](HeadlessDevice& d) {
+    run.menu = d.frame();
+    run.reached_menu = true;
+  });
   Kit kit(device);
   kit.console.set_writer([&](std::string_view s) { run.output += s; });
   run.exit_status = run_program(kit, {"nixorapp"});
@@ -81,6 +85,7 @@ TEST(TitleImage, MenuStandsOnThePictureOfEachAcceptedFile) {
     const Picture ref = testing::read_pgm(dir / (std::string(name) + ".ref.pgm"));
     const ProgramRun run = run_with(dir / (std::string(name) + ".pcx"));
     EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(run.reached_menu);
     EXPECT_TRUE(same_outside_buttons(run.menu, expected_screen(&ref)));
   }
 }
@@ -101,11 +106,16 @@ TEST(TitleImage, UnusableFileLeavesABlackScreenWithoutAWord) {
   const std::vector<fs::path> files = {scratch.path() / "short.pcx", scratch.path() / "not_pcx.pcx",
                                        dir / "ppmtopcx_8bit.pcx", dir / "ppmtopcx_24bit.pcx",
                                        dir / "magick_8bit.pcx", dir / "magick_24bit.pcx"};
-  EXPECT_TRUE(same_outside_buttons(run_with(std::nullopt).menu, expected_screen(nullptr)));
+  // The menu follows on the black screen: the failure the load left in the result word is
+  // overwritten by the button drawing and stops nothing.
+  const ProgramRun no_file = run_with(std::nullopt);
+  EXPECT_TRUE(no_file.reached_menu);
+  EXPECT_TRUE(same_outside_buttons(no_file.menu, expected_screen(nullptr)));
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     const ProgramRun run = run_with(file);
     EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(run.reached_menu);
     EXPECT_EQ(run.output, credits_only);
     EXPECT_TRUE(same_outside_buttons(run.menu, expected_screen(nullptr)));
   }
@@ -119,6 +129,7 @@ TEST(TitleImage, TruncatedFileShowsWhatItHoldsWithoutError) {
   testing::write_bytes(scratch.path() / "half.pcx", design);
   const ProgramRun run = run_with(scratch.path() / "half.pcx");
   EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(run.reached_menu);
   EXPECT_EQ(run.output.find("Error"), std::string::npos);
 
   // The top rows are the picture's, the bottom rows black.
