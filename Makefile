@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench fuzz fuzz-short deps clean
+.PHONY: all build run test test-asan bench fuzz fuzz-short title deps clean
 
 all: build
 
@@ -58,6 +58,10 @@ fuzz: $(FUZZ_DIR)/pcx_fuzz
 
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The title picture is generated (tools/title/README.md).
+title:
+	python3 tools/title/make_title.py assets/NIXORAPP.OVL
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
