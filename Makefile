@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench fuzz deps clean
+.PHONY: all build run test test-asan bench fuzz fuzz-short title deps clean
 
 all: build
 
@@ -38,6 +38,30 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 
 bench: build
 	$(BUILD_DIR)/bench/nixor_bench
+
+# The PCX loader under libFuzzer with ASan and UBSan, built straight from the sources it needs
+# (no SDL). `make fuzz` runs for FUZZ_SECONDS (default 600), `make fuzz-short` for 60; the
+# inputs it finds go to fuzz-out/corpus, crashes to fuzz-out/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_SOURCES = fuzz/pcx_fuzz.cpp src/titleimage/pcx.cpp src/platform/graphics.cpp src/platform/font_data.cpp
+
+$(FUZZ_DIR)/pcx_fuzz: $(FUZZ_SOURCES) src/titleimage/pcx.h src/platform/graphics.h | deps
+	@mkdir -p $(FUZZ_DIR)
+	clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
+	  -fno-sanitize-recover=undefined -Wall -Wextra -Werror -Isrc $(FUZZ_SOURCES) -o $@
+
+fuzz: $(FUZZ_DIR)/pcx_fuzz
+	@mkdir -p fuzz-out/corpus
+	$(FUZZ_DIR)/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus
+
+fuzz-short:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The title picture is generated (tools/title/README.md).
+title:
+	python3 tools/title/make_title.py assets/NIXORAPP.OVL
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
