@@ -1,10 +1,9 @@
-// Odd files met by whole runs of the real program on the headless backend: NIXOR.APP that
-// cannot be written (read-only, a directory, a link to a full device) or that is larger than
-// 4 GiB, and NIXORAPP.OVL that is a directory, a FIFO, empty, or a huge sparse file of which
-// only the header and the picture's bytes may be read.
+// Odd files met by whole runs of the real program on the headless backend: NIXOR.APP larger
+// than 4 GiB, and NIXORAPP.OVL that is a directory, a FIFO, empty, or a huge sparse file of
+// which only the header and the picture's bytes may be read. (A NIXOR.APP that cannot be
+// written at all is covered by the forms' own whole-run tests.)
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -31,87 +30,7 @@ using forms_test::type_answers;
 
 constexpr uint64_t kGiB = uint64_t{1} << 30;
 
-// Runs f in a child process and gives its exit code (for a run as another user).
-template <class F>
-int in_child(F&& f) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = f();
-    } catch (...) {
-      code = 98;
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Choose the artist form, then the VGA form, then quit, with answers typed for both in
-// between: when the file refuses them, the keys land on the menu.
-void failing_session(HeadlessDevice& dev) {
-  dev.wait(100).keys("a");
-  dev.wait(300).keys("v");
-  dev.wait(300).keys("q");
-}
-
-std::string error_exit(const std::string& reason) {
-  return std::string(kCreditLines) + "Error: cannot write NIXOR.APP: " + reason + " ...\n";
-}
-
 class OddAppFile : public test::TempDirTest {};
-
-// Whatever keeps NIXOR.APP from taking the answers, no form asks a question, the menu goes
-// on, Quit still quits, and the run ends with the reason and status 1; the file (or what
-// stands in its place) is as it was.
-TEST_F(OddAppFile, UnwritableFilesStopTheFormsAndEndTheRunWithTheirReason) {
-  {
-    SCOPED_TRACE("a directory");
-    fs::create_directory("NIXOR.APP");
-    HeadlessDevice dev;
-    failing_session(dev);
-    const test::RunResult run = test::run_headless(dev);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, error_exit("Is a directory"));
-    EXPECT_TRUE(dev.script_done());
-    EXPECT_TRUE(fs::is_empty("NIXOR.APP"));
-    fs::remove("NIXOR.APP");
-  }
-  {
-    SCOPED_TRACE("a link to /dev/full");
-    fs::create_symlink("/dev/full", "NIXOR.APP");
-    HeadlessDevice dev;
-    failing_session(dev);
-    const test::RunResult run = test::run_headless(dev);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, error_exit("No space left on device"));
-    EXPECT_TRUE(dev.script_done());
-    EXPECT_TRUE(fs::is_symlink("NIXOR.APP"));
-    fs::remove("NIXOR.APP");
-  }
-  {
-    SCOPED_TRACE("read-only");
-    const std::string earlier = "earlier application\r\n";
-    test::write_file("NIXOR.APP", earlier);
-    chmod("NIXOR.APP", 0444);
-    chmod(".", 0755);
-    const int code = in_child([] {
-      // Root may write to a read-only file; the applicants who meet one are not root.
-      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
-      HeadlessDevice dev;
-      failing_session(dev);
-      const test::RunResult run = test::run_headless(dev);
-      if (run.status != 1) return 3;
-      if (run.out != error_exit("Permission denied")) return 4;
-      return dev.script_done() ? 0 : 5;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(test::read_file("NIXOR.APP"), earlier);
-  }
-}
 
 // A file past the 4 GiB mark (sparse, so the test needs no disk for it): the application
 // goes after its last byte, which 32-bit offsets could not reach.
