@@ -16,8 +16,7 @@
 
 #include "forms_support.h"
 #include "shell/startup.h"
-#include "support/harness.h"
-#include "support/xvfb.h"
+#include "hardening_e2e.h"
 
 namespace nixor {
 namespace {
@@ -86,55 +85,12 @@ int count_line_ends(const std::string& out) {
   return n;
 }
 
-class KillTest : public test::TempDirTest, public ::testing::WithParamInterface<int> {
+class KillTest : public hardening::WindowTest, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
-  std::vector<std::pair<std::string, std::string>> env() const {
-    return {{"DISPLAY", xvfb.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-  }
-  std::unique_ptr<test::Process> start() {
-    return std::make_unique<test::Process>(
-        std::vector<std::string>{NIXOR_BINARY, "--scale=1", "--square-pixels", "-S"}, dir_, env());
-  }
-  // Waits until the menu is on the screen and the input loop has discarded the keys typed
-  // during start-up: a key sent earlier would be lost.
-  bool menu_ready(test::Process& p) {
-    // Searched by process: the window of a run killed just before may still be listed for
-    // a moment.
-    const std::string search = "DISPLAY=" + xvfb.display() + " xdotool search --onlyvisible --pid " +
-                               std::to_string(p.pid()) + " --name 'NIXOR Application' 2>/dev/null";
-    const bool up = test::eventually(
-        [&] {
-          std::string out;
-          test::run_command(search, &out);
-          win_ = out.substr(0, out.find('\n'));
-          test::Screenshot s;
-          // The top-left corner of the first button, white when it is drawn raised.
-          return p.running() && !win_.empty() && test::screenshot(xvfb.display(), win_, s) &&
-                 s.width == 640 && test::ega_index(s.at(265, 14)) == 15;
-        },
-        20000);
-    test::sleep_ms(150);
-    return up;
-  }
   void act(const Action& a) {
-    switch (a.kind) {
-      case Action::hot_key:
-      case Action::text:
-        if (!a.keys.empty()) {
-          test::xdotool(xvfb.display(), "type --window " + win_ + " --delay 4 '" + a.keys + "'");
-        }
-        break;
-      case Action::enter:
-        test::xdotool(xvfb.display(), "key --window " + win_ + " Return");
-        break;
-    }
+    if (a.kind == Action::enter) key("Return");
+    else type(a.keys);
   }
-  test::Xvfb xvfb;
-  std::string win_;
 };
 
 TEST_P(KillTest, EveryFinishedAnswerSurvivesAKillAndTheNextRunAppendsAfterIt) {
@@ -193,11 +149,9 @@ TEST_P(KillTest, EveryFinishedAnswerSurvivesAKillAndTheNextRunAppendsAfterIt) {
   for (const Piece& p : session.pieces) whole += p.bytes;
   EXPECT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == before + whole; }, 20000));
   test::sleep_ms(400);  // the courier button's pause
-  test::xdotool(xvfb.display(), "key --window " + win_ + " Escape");
+  key("Escape");
   EXPECT_EQ(prog->wait(20000), 0) << prog->err();
-  std::string console;
-  for (int i = 0; i < session.answers; ++i) console += "\r\n";
-  EXPECT_EQ(prog->out(), console + kCreditLines);
+  EXPECT_EQ(prog->out(), hardening::line_ends(session.answers) + kCreditLines);
   EXPECT_EQ(test::read_file("NIXOR.APP"), before + whole);
 }
 
