@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Measures the CPU that the real program uses while its menu waits for input: starts it in
-# a virtual X server, lets the menu come up, then reads the process's user and system time
+# Measures the CPU that the real program uses while it waits for input: starts it in a
+# virtual X server, lets the menu come up, then reads the process's user and system time
 # over a window of MEASURE_S seconds (10 by default) and prints the share of one core.
-# The target is at most 1 %: the input loop sleeps in the event wait between passes.
+# The target is at most 1 %: the input loop and the line editor sleep in the event wait.
+# With IDLE_IN=form the artist key is pressed first, so that the time is spent inside a
+# form, in the line editor's wait for the first answer.
 #
 #   bench/idle_cpu.sh [path/to/nixorapp]
+#   IDLE_IN=form bench/idle_cpu.sh [path/to/nixorapp]
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${1:-$here/build/nixorapp}"
 measure_s="${MEASURE_S:-10}"
+idle_in="${IDLE_IN:-menu}"
 settle_s="${SETTLE_S:-2}"
 [ -x "$binary" ] || { echo "idle_cpu: no binary at $binary (make build first)" >&2; exit 2; }
 for tool in Xvfb xdotool; do
@@ -43,6 +47,13 @@ app_pid=$!
 sleep "$settle_s"
 kill -0 "$app_pid" 2>/dev/null || { echo "idle_cpu: the program ended early:" >&2; cat "$work/out.txt" >&2; exit 1; }
 
+if [ "$idle_in" = form ]; then
+  win="$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app_pid" --name 'NIXOR Application' | head -1)"
+  DISPLAY=":$display" xdotool key --window "$win" a >/dev/null 2>&1
+  sleep 1
+  [ -f "$work/NIXOR.APP" ] || { echo "idle_cpu: the form did not open" >&2; exit 1; }
+fi
+
 # CPU time of all the process's threads (the audio thread too) in nanoseconds, from the
 # scheduler's statistics: finer than the clock ticks of /proc/PID/stat.
 cpu_ns() {
@@ -57,10 +68,12 @@ t0="$(cpu_ns)"; s0="$(date +%s.%N)"
 sleep "$measure_s"
 t1="$(cpu_ns)"; s1="$(date +%s.%N)"
 
-awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" 'BEGIN {
+where="on the menu"
+[ "$idle_in" = form ] && where="inside a form"
+awk -v where="$where" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" 'BEGIN {
   cpu = (t1 - t0) / 1e9; wall = s1 - s0;
-  printf "idle_cpu: %.4f s CPU in %.2f s on the menu = %.3f %% of one core (target <= 1 %%)\n",
-         cpu, wall, 100 * cpu / wall }'
+  printf "idle_cpu: %.4f s CPU in %.2f s %s = %.3f %% of one core (target <= 1 %%)\n",
+         cpu, wall, where, 100 * cpu / wall }'
 
 # Leave through the program's own Quit key so that it shuts down as a user would have it.
 DISPLAY=":$display" xdotool key q >/dev/null 2>&1 || true
