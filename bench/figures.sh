@@ -12,7 +12,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 runs="${RUNS:-3}"
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -42,7 +42,7 @@ DISPLAY=":$(head -1 "$rfd_out")" SDL_AUDIODRIVER=dummy "$build/bench/nixor_bench
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json" 2>/dev/null
 python3 - "$json" <<'EOF'
 import json, sys
-rows = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
+rows = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 def us(name):
     b = rows[name]

@@ -40,7 +40,9 @@ void BM_PresentOneFrame_Ours(benchmark::State& state) {
   for (auto _ : state) device.present(frame.data(), &pointer);
   device.close_screen();
 }
-BENCHMARK(BM_PresentOneFrame_Ours)->Unit(benchmark::kMicrosecond);
+// A fixed count: the iteration count the library would pick varies from repetition to
+// repetition with the display server's pace, which its statistics do not allow.
+BENCHMARK(BM_PresentOneFrame_Ours)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_PresentOneFrame_MinimalSdl(benchmark::State& state) {
   if (!have_display(state)) return;
@@ -68,7 +70,7 @@ void BM_PresentOneFrame_MinimalSdl(benchmark::State& state) {
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_PresentOneFrame_MinimalSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentOneFrame_MinimalSdl)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 }  // namespace nixor
