@@ -53,8 +53,11 @@ $(FUZZ_DIR)/pcx_fuzz: $(FUZZ_SOURCES) src/titleimage/pcx.h src/platform/graphics
 
 fuzz: $(FUZZ_DIR)/pcx_fuzz
 	@mkdir -p fuzz-out/corpus
-	$(FUZZ_DIR)/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
-	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus
+	@echo "fuzzing the picture loader for $(FUZZ_SECONDS) s (progress in fuzz-out/fuzz.log)"
+	@$(FUZZ_DIR)/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus \
+	  > fuzz-out/fuzz.log 2>&1 || { tail -n 60 fuzz-out/fuzz.log; exit 1; }
+	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/fuzz.log || true
 
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
