@@ -8,7 +8,7 @@ Both programs are started alternately RUNS times (default 15); each run ends rig
 its first presented frame (the real program through --quit-after-first-frame, the peer by
 itself). Wall time is from fork to exit, peak RSS from the kernel's rusage. With the probe
 library built (BUILD_DIR/bench/libpresent_probe.so), both are also timed from fork to their
-last SDL_RenderPresent, the menu frame itself: the time to exit adds the shutdown, and the
+first SDL_RenderPresent, the menu frame itself: the time to exit adds the shutdown, and the
 program's shutdown closes a sound device that the peer never opens. Prints the medians and
 the ratios."""
 import os
@@ -55,7 +55,7 @@ def measure(argv, cwd):
     to_frame = None
     if have_probe and os.path.exists(stamps):
         with open(stamps) as f:
-            to_frame = (int(f.read().split()[-1]) - start_ns) / 1e6
+            to_frame = (int(f.read().split()[0]) - start_ns) / 1e6
     return elapsed, usage.ru_maxrss, to_frame
 
 

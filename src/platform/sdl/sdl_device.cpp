@@ -122,8 +122,7 @@ bool SdlDevice::open_screen() {
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
   SDL_StartTextInput();
   layout();
-  upload();
-  render();
+  // Nothing is rendered yet: the first frame shown is the one the program presents.
   return true;
 }
 
