@@ -4,20 +4,14 @@
 
 #include "forms_support.h"
 #include "support/harness.h"
+#include "support/window_test.h"
 #include "support/xvfb.h"
 
 namespace nixor::forms_test {
 namespace {
 
-class FormsWindowTest : public test::TempDirTest {
+class FormsWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
-  std::vector<std::pair<std::string, std::string>> env() const {
-    return {{"DISPLAY", xvfb.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-  }
   // Gives the window the keyboard focus, so that keys go to it as a user's would (through
   // the X test extension, not as events sent to one window).
   void focus(const std::string& win) {
@@ -48,7 +42,6 @@ class FormsWindowTest : public test::TempDirTest {
     if (!text.empty()) type(text);
     key("Return");
   }
-  test::Xvfb xvfb;
 };
 
 TEST_F(FormsWindowTest, AnArtistApplicationTypedIntoTheWindowIsWrittenByteForByte) {

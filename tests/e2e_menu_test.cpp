@@ -9,6 +9,7 @@
 
 #include "shell/startup.h"
 #include "support/harness.h"
+#include "support/window_test.h"
 #include "support/xvfb.h"
 
 namespace nixor {
@@ -23,15 +24,8 @@ constexpr Spot kCorner[7] = {{265, 14}, {366, 14}, {454, 14}, {555, 14},
                              {265, 50}, {366, 50}, {454, 50}};
 Spot centre(int t) { return {kCorner[t].x + 37, kCorner[t].y + 12}; }
 
-class E2eMenuTest : public test::TempDirTest {
+class E2eMenuTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
-  std::vector<std::pair<std::string, std::string>> env() const {
-    return {{"DISPLAY", xvfb.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-  }
   // Starts the binary and waits until its menu is on the screen with every button raised.
   void start(std::unique_ptr<test::Process>& proc) {
     const std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels", "-S"};
@@ -75,7 +69,6 @@ class E2eMenuTest : public test::TempDirTest {
            " click 1";
   }
 
-  test::Xvfb xvfb;
   std::string win;
 };
 

@@ -9,25 +9,19 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/window_test.h"
 #include "support/xvfb.h"
 
 namespace nixor::hardening {
 
-class WindowTest : public test::TempDirTest {
+class WindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
   std::unique_ptr<test::Process> start(
       std::vector<std::string> args = {"-S"},
       std::vector<std::pair<std::string, std::string>> extra_env = {}) {
     std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", xvfb.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    return std::make_unique<test::Process>(argv, dir_, env);
+    return std::make_unique<test::Process>(argv, dir_, env(extra_env));
   }
   // Waits until the menu is on the screen and the input loop has discarded the keys typed
   // during start-up: a key sent earlier would be lost. The window is searched by process,
@@ -58,7 +52,6 @@ class WindowTest : public test::TempDirTest {
     key("Return");
   }
 
-  test::Xvfb xvfb;
   std::string win_;
 };
 

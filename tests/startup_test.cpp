@@ -10,6 +10,7 @@
 #include "shell/shared_state.h"
 #include "shell/startup.h"
 #include "support/harness.h"
+#include "support/window_test.h"
 #include "support/xvfb.h"
 
 namespace nixor {
@@ -120,17 +121,7 @@ TEST(Binary, BadOptionValuesPrintUsageAndExitTwo) {
   }
 }
 
-class WindowTest : public test::TempDirTest {
- protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
-  std::vector<std::pair<std::string, std::string>> env() const {
-    return {{"DISPLAY", xvfb.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-  }
-  test::Xvfb xvfb;
-};
+using WindowTest = test::WindowTest;
 
 TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_, env());

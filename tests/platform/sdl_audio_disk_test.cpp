@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/window_test.h"
 #include "support/xvfb.h"
 
 namespace nixor {
@@ -56,20 +57,15 @@ std::vector<Burst> find_bursts(const std::vector<int16_t>& s) {
   return out;
 }
 
-class SdlDiskAudioTest : public test::TempDirTest {
+class SdlDiskAudioTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    test::TempDirTest::SetUp();
-    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  }
 
   // Starts the program, types `keys` (xdotool key names), waits for the beeps to end, ends
   // it with Escape and answers the samples its audio callback produced.
   std::vector<int16_t> capture(const std::string& keys) {
     const std::string raw = dir_ + "/audio.raw";
     test::Process p({NIXOR_BINARY, "--scale=1"}, dir_,
-                    {{"DISPLAY", xvfb.display()}, {"WAYLAND_DISPLAY", ""},
-                     {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
+                    env({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}}));
     const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
     EXPECT_FALSE(win.empty()) << p.err();
     if (win.empty()) return {};
@@ -84,7 +80,6 @@ class SdlDiskAudioTest : public test::TempDirTest {
     return samples;
   }
 
-  test::Xvfb xvfb;
 };
 
 TEST_F(SdlDiskAudioTest, AKeyThatIsNoHotKeyGivesOneLowBeep) {

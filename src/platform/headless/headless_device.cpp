@@ -26,30 +26,26 @@ HeadlessDevice& HeadlessDevice::key(uint8_t byte) {
 
 HeadlessDevice& HeadlessDevice::extended(uint8_t scan_code) { return key(0).key(scan_code); }
 
-HeadlessDevice& HeadlessDevice::move(int16_t x, int16_t y) {
+HeadlessDevice& HeadlessDevice::mouse_event(HostEvent::Kind kind, int16_t x, int16_t y,
+                                            uint8_t button) {
   HostEvent e;
-  e.kind = HostEvent::Kind::mouse_move;
+  e.kind = kind;
+  e.button = button;
   e.x = x;
   e.y = y;
   return push(e);
+}
+
+HeadlessDevice& HeadlessDevice::move(int16_t x, int16_t y) {
+  return mouse_event(HostEvent::Kind::mouse_move, x, y, 0);
 }
 
 HeadlessDevice& HeadlessDevice::press(int16_t x, int16_t y, uint8_t button) {
-  HostEvent e;
-  e.kind = HostEvent::Kind::mouse_down;
-  e.button = button;
-  e.x = x;
-  e.y = y;
-  return push(e);
+  return mouse_event(HostEvent::Kind::mouse_down, x, y, button);
 }
 
 HeadlessDevice& HeadlessDevice::release(int16_t x, int16_t y, uint8_t button) {
-  HostEvent e;
-  e.kind = HostEvent::Kind::mouse_up;
-  e.button = button;
-  e.x = x;
-  e.y = y;
-  return push(e);
+  return mouse_event(HostEvent::Kind::mouse_up, x, y, button);
 }
 
 HeadlessDevice& HeadlessDevice::click(int16_t x, int16_t y, uint8_t button) {

@@ -79,6 +79,7 @@ class HeadlessDevice : public Device {
     Step step;
   };
   HeadlessDevice& push(HostEvent e);
+  HeadlessDevice& mouse_event(HostEvent::Kind kind, int16_t x, int16_t y, uint8_t button);
 
   std::deque<Item> script_;
   uint64_t clock_ms_ = 0;
