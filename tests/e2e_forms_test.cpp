@@ -46,7 +46,7 @@ class FormsWindowTest : public test::WindowTest {
 
 TEST_F(FormsWindowTest, AnArtistApplicationTypedIntoTheWindowIsWrittenByteForByte) {
   test::Process prog({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_, env());
-  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000, prog.pid());
   ASSERT_FALSE(win.empty()) << prog.err();
   focus(win);
   ASSERT_TRUE(open_form(win, "a"));
@@ -72,7 +72,7 @@ TEST_F(FormsWindowTest, AnArtistApplicationTypedIntoTheWindowIsWrittenByteForByt
 // Killed without warning after three answers, the program has already put them in the file.
 TEST_F(FormsWindowTest, AKillAfterThreeAnswersLeavesThemInTheFile) {
   test::Process prog({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_, env());
-  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000, prog.pid());
   ASSERT_FALSE(win.empty()) << prog.err();
   focus(win);
   ASSERT_TRUE(open_form(win, "a"));

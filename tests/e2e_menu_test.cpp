@@ -30,7 +30,7 @@ class E2eMenuTest : public test::WindowTest {
   void start(std::unique_ptr<test::Process>& proc) {
     const std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels", "-S"};
     proc = std::make_unique<test::Process>(argv, dir_, env());
-    win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+    win = test::find_window(xvfb.display(), "NIXOR Application", 20000, proc->pid());
     ASSERT_FALSE(win.empty()) << proc->err();
     ASSERT_TRUE(test::eventually([&] { return raised_everywhere(); }, 10000)) << "no menu";
     // The loop starts by discarding keys typed during start-up; give it that moment.

@@ -23,26 +23,6 @@ class WindowTest : public test::WindowTest {
     argv.insert(argv.end(), args.begin(), args.end());
     return std::make_unique<test::Process>(argv, dir_, env(extra_env));
   }
-  // Waits until the menu is on the screen and the input loop has discarded the keys typed
-  // during start-up: a key sent earlier would be lost. The window is searched by process,
-  // as the window of a run killed just before may still be listed for a moment.
-  bool menu_ready(test::Process& p) {
-    const std::string search = "DISPLAY=" + xvfb.display() + " xdotool search --onlyvisible --pid " +
-                               std::to_string(p.pid()) + " --name 'NIXOR Application' 2>/dev/null";
-    const bool up = test::eventually(
-        [&] {
-          std::string out;
-          test::run_command(search, &out);
-          win_ = out.substr(0, out.find('\n'));
-          test::Screenshot s;
-          // The top-left corner of the first button, white when it is drawn raised.
-          return p.running() && !win_.empty() && test::screenshot(xvfb.display(), win_, s) &&
-                 s.width == 640 && test::ega_index(s.at(265, 14)) == 15;
-        },
-        20000);
-    test::sleep_ms(150);
-    return up;
-  }
   void type(const std::string& text) {
     if (!text.empty()) test::xdotool(xvfb.display(), "type --window " + win_ + " --delay 4 '" + text + "'");
   }
@@ -52,7 +32,6 @@ class WindowTest : public test::WindowTest {
     key("Return");
   }
 
-  std::string win_;
 };
 
 inline std::string line_ends(int n) {

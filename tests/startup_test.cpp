@@ -125,7 +125,7 @@ using WindowTest = test::WindowTest;
 
 TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_, env());
-  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+  const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000, p.pid());
   ASSERT_FALSE(win.empty()) << p.err();
   test::Screenshot shot;
   ASSERT_TRUE(test::eventually([&] { return test::screenshot(xvfb.display(), win, shot); }, 5000));
@@ -133,6 +133,8 @@ TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   EXPECT_EQ(shot.height, 350);
   // No title picture here: the bottom rows stay black.
   for (int x = 0; x < 640; x += 7) EXPECT_EQ(test::ega_index(shot.at(x, 340)), 0);
+  // Keys typed before the menu reads them are discarded, as they were by the original.
+  ASSERT_TRUE(menu_ready(p)) << p.err();
   test::xdotool(xvfb.display(), "key --window " + win + " Escape");
   EXPECT_EQ(p.wait(20000), 0);
   EXPECT_EQ(p.out(), std::string(kCreditLines));
@@ -141,7 +143,7 @@ TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
 TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
   {
     test::Process p({NIXOR_BINARY, "--scale=1"}, dir_, env());
-    const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
+    const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000, p.pid());
     ASSERT_FALSE(win.empty()) << p.err();
     EXPECT_EQ(test::close_window(xvfb.display(), win), 0);
     EXPECT_EQ(p.wait(20000), 0);
@@ -149,7 +151,7 @@ TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
   }
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     test::Process p({NIXOR_BINARY, "--scale=1"}, dir_, env());
-    ASSERT_FALSE(test::find_window(xvfb.display(), "NIXOR Application", 20000).empty());
+    ASSERT_FALSE(test::find_window(xvfb.display(), "NIXOR Application", 20000, p.pid()).empty());
     p.signal(sig);
     EXPECT_EQ(p.wait(20000), 0) << sig << p.err();
     EXPECT_EQ(p.out(), std::string(kCreditLines)) << sig;

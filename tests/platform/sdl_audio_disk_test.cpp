@@ -59,17 +59,15 @@ std::vector<Burst> find_bursts(const std::vector<int16_t>& s) {
 
 class SdlDiskAudioTest : public test::WindowTest {
  protected:
-
   // Starts the program, types `keys` (xdotool key names), waits for the beeps to end, ends
   // it with Escape and answers the samples its audio callback produced.
   std::vector<int16_t> capture(const std::string& keys) {
     const std::string raw = dir_ + "/audio.raw";
-    test::Process p({NIXOR_BINARY, "--scale=1"}, dir_,
+    test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_,
                     env({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}}));
-    const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000);
-    EXPECT_FALSE(win.empty()) << p.err();
-    if (win.empty()) return {};
-    test::sleep_ms(300);  // the menu is up and reading keys
+    EXPECT_TRUE(menu_ready(p)) << p.err();
+    if (win_.empty()) return {};
+    const std::string& win = win_;
     EXPECT_EQ(test::xdotool(xvfb.display(), "key --window " + win + " " + keys), 0);
     test::sleep_ms(1000);  // two beeps take 550 ms
     test::xdotool(xvfb.display(), "key --window " + win + " Escape");
@@ -79,7 +77,6 @@ class SdlDiskAudioTest : public test::WindowTest {
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
-
 };
 
 TEST_F(SdlDiskAudioTest, AKeyThatIsNoHotKeyGivesOneLowBeep) {

@@ -27,7 +27,26 @@ class WindowTest : public TempDirTest {
     e.insert(e.end(), extra.begin(), extra.end());
     return e;
   }
+  // Waits until the menu is on the screen and the input loop has discarded the keys typed
+  // during start-up: a key sent earlier would be lost. The window is searched by process,
+  // as the window of a run ended just before may still be listed for a moment.
+  // The program must run with --scale=1 --square-pixels, so that the window is the screen.
+  bool menu_ready(Process& p) {
+    const bool up = eventually(
+        [&] {
+          win_ = find_window(xvfb.display(), "NIXOR Application", 0, p.pid());
+          Screenshot s;
+          // The top-left corner of the first button, white when it is drawn raised.
+          return p.running() && !win_.empty() && screenshot(xvfb.display(), win_, s) &&
+                 s.width == 640 && ega_index(s.at(265, 14)) == 15;
+        },
+        20000);
+    sleep_ms(150);
+    return up;
+  }
+
   Xvfb xvfb;
+  std::string win_;  // the program's window, once menu_ready() found it
 };
 
 }  // namespace nixor::test

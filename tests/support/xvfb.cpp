@@ -148,13 +148,14 @@ int close_window(const std::string& display, const std::string& window) {
                      window);
 }
 
-std::string find_window(const std::string& display, const std::string& title, int timeout_ms) {
+std::string find_window(const std::string& display, const std::string& title, int timeout_ms,
+                        pid_t pid) {
   std::string id;
   eventually(
       [&] {
         std::string out;
-        run_command("DISPLAY=" + display + " xdotool search --onlyvisible --name '" + title +
-                        "' 2>/dev/null",
+        run_command("DISPLAY=" + display + " xdotool search --onlyvisible --pid " +
+                        std::to_string(pid) + " --name '" + title + "' 2>/dev/null",
                     &out);
         id = out.substr(0, out.find('\n'));
         return !id.empty();

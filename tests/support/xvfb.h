@@ -54,8 +54,11 @@ class Process {
 // Runs a shell command; returns its exit status and fills `output` with its stdout.
 int run_command(const std::string& command, std::string* output = nullptr);
 
-// The id of the first window titled `title` on `display`, or "" after timeout_ms.
-std::string find_window(const std::string& display, const std::string& title, int timeout_ms);
+// The id of the first visible window titled `title` on `display` that belongs to process
+// `pid`, or "" after timeout_ms. Searching by process matters: the window of a run that has
+// just ended may still be listed for a moment.
+std::string find_window(const std::string& display, const std::string& title, int timeout_ms,
+                        pid_t pid);
 
 // xdotool with `args` on `display`; returns its exit status.
 int xdotool(const std::string& display, const std::string& args);
