@@ -45,6 +45,9 @@ int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
     }
     ticks += s.ticks;
   }
+  if (log_.size() > kLogCapacity) {
+    log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(kLogCapacity));
+  }
   device_.lock_audio();
   generator_.enqueue(schedule);
   device_.unlock_audio();

@@ -60,7 +60,10 @@ class Speaker {
   bool ready() const { return ready_; }
   // True while a tune is sounding at the device clock's `now_ms`.
   bool sounding(uint64_t now_ms) const { return now_ms < end_ms_; }
+  // The tones played, oldest first; only the latest kLogCapacity are kept, so that a run
+  // that beeps for hours does not grow without end.
   const std::vector<ToneRecord>& log() const { return log_; }
+  static constexpr std::size_t kLogCapacity = 1024;
   // The generator the sound output pulls from (for tests of the samples).
   ToneGenerator& generator() { return generator_; }
 

@@ -134,3 +134,22 @@ TEST_F(SpeakerTest, NoSoundDeviceFailsQuietlyAndTunesStaySilent) {
 
 }  // namespace
 }  // namespace nixor
+
+namespace nixor {
+namespace {
+
+TEST(SpeakerLog, KeepsOnlyTheLatestTones) {
+  HeadlessDevice dev;
+  Kit kit(dev);
+  ASSERT_EQ(kit.speaker.sound_setup(0), 0);
+  const std::size_t beeps = Speaker::kLogCapacity + 10;
+  for (std::size_t i = 0; i < beeps; ++i) kit.speaker.play(kit, "T120 MB O1 C8", 1);
+  ASSERT_EQ(kit.speaker.log().size(), Speaker::kLogCapacity);
+  // The newest stays, later than every other.
+  const uint64_t newest = kit.speaker.log().back().start_ms;
+  for (const ToneRecord& r : kit.speaker.log()) EXPECT_LE(r.start_ms, newest);
+  EXPECT_GT(kit.speaker.log().front().start_ms, 0u);
+}
+
+}  // namespace
+}  // namespace nixor
