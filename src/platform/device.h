@@ -69,6 +69,12 @@ class Device {
   // of it unless `pointer` is null. The caller presents only when something changed or
   // when a redraw event asked for it; the frame is not read after the call returns.
   virtual void present(const uint8_t* pixels, const PointerImage* pointer) = 0;
+  // Shows the black screen of a video mode switch. Called when the program switches to text
+  // mode (before going back to graphics when a form opens, and at the end of the run).
+  virtual void present_blank() {
+    static const uint8_t black[kScreenPixels] = {};
+    present(black, nullptr);
+  }
   // Waits until the clock reaches `deadline_ms`, or until at least one event is there,
   // whichever comes first, and appends the events that are there to `out`. A deadline in
   // the past only collects what has already arrived. Must sleep, never spin.

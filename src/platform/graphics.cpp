@@ -64,8 +64,7 @@ Status Graphics::set_video_mode(int16_t mode) {
   } else if (graphics_mode_) {
     graphics_mode_ = false;
     // The switch blanks the screen at once; the window stays open.
-    static const std::array<uint8_t, kScreenPixels> black{};
-    device_.present(black.data(), nullptr);
+    device_.present_blank();
   }
   // Either switch goes through the BIOS set-mode service, which clears video memory.
   screen_.fill(0);

@@ -229,6 +229,18 @@ void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
   }
 }
 
+void SdlDevice::present_blank() {
+  if (window_ == nullptr) return;
+  // On the PC a mode switch left the monitor dark for a moment before the next picture; a
+  // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
+  constexpr Uint32 kBlankHoldMs = 33;
+  frame_.fill(0);
+  has_pointer_ = false;
+  upload();
+  render();
+  SDL_Delay(kBlankHoldMs);
+}
+
 bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
   const float px = wx * points_to_pixels_x_, py = wy * points_to_pixels_y_;
   const bool inside = px >= dest_.x && px < dest_.x + dest_.w && py >= dest_.y && py < dest_.y + dest_.h;

@@ -34,6 +34,7 @@ class SdlDevice : public Device {
   bool open_screen() override;
   void close_screen() override;
   void present(const uint8_t* pixels, const PointerImage* pointer) override;
+  void present_blank() override;
   void wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) override;
   uint64_t now_ms() override;
   void set_title(std::string_view title) override;
