@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/audio_bursts.h"
 #include "support/harness.h"
 #include "support/window_test.h"
 #include "support/xvfb.h"
@@ -17,45 +18,10 @@ namespace {
 
 constexpr double kRateHz = 48000.0;
 
-struct Burst {
-  std::size_t first = 0, last = 0;  // first and last sample that is not 0
-  int crossings = 0;
-  std::size_t first_crossing = 0, last_crossing = 0;
-  double length_ms() const { return (last - first + 1) * 1000.0 / kRateHz; }
-  // Half a period from one sign change to the next.
-  double frequency_hz() const {
-    if (crossings < 2) return 0.0;
-    return (crossings - 1) / 2.0 / ((last_crossing - first_crossing) / kRateHz);
-  }
-};
+using test::Burst;
 
 // Runs of sound separated by at least 20 ms of exact silence.
-std::vector<Burst> find_bursts(const std::vector<int16_t>& s) {
-  constexpr std::size_t kGap = 960;
-  std::vector<Burst> out;
-  std::size_t zeros = kGap;
-  int sign = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == 0) {
-      ++zeros;
-      continue;
-    }
-    if (zeros >= kGap) {
-      out.push_back({i, i, 0, 0, 0});
-      sign = 0;
-    }
-    zeros = 0;
-    Burst& b = out.back();
-    b.last = i;
-    const int sg = s[i] > 0 ? 1 : -1;
-    if (sign != 0 && sg != sign) {
-      if (b.crossings++ == 0) b.first_crossing = i;
-      b.last_crossing = i;
-    }
-    sign = sg;
-  }
-  return out;
-}
+std::vector<Burst> find_bursts(const std::vector<int16_t>& s) { return test::find_bursts(s, 960); }
 
 class SdlDiskAudioTest : public test::WindowTest {
  protected:
@@ -85,9 +51,9 @@ TEST_F(SdlDiskAudioTest, AKeyThatIsNoHotKeyGivesOneLowBeep) {
   const std::vector<Burst> bursts = find_bursts(samples);
   ASSERT_EQ(bursts.size(), 1u);
   // 4 timer ticks (219.7 ms) and the fade-out of at most 1 ms.
-  EXPECT_NEAR(bursts[0].length_ms(), 220.0, 3.0);
+  EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 3.0);
   // The timer divisor for 65 Hz, 18,358, gives 65.0 Hz.
-  EXPECT_NEAR(bursts[0].frequency_hz(), 65.0, 1.0);
+  EXPECT_NEAR(bursts[0].frequency_hz(kRateHz), 65.0, 1.0);
 }
 
 TEST_F(SdlDiskAudioTest, TwoSuchKeysGiveTwoWholeBeepsOneAfterTheOther) {
@@ -95,8 +61,8 @@ TEST_F(SdlDiskAudioTest, TwoSuchKeysGiveTwoWholeBeepsOneAfterTheOther) {
   const std::vector<Burst> bursts = find_bursts(samples);
   ASSERT_EQ(bursts.size(), 2u);
   for (const Burst& b : bursts) {
-    EXPECT_NEAR(b.length_ms(), 220.0, 3.0);
-    EXPECT_NEAR(b.frequency_hz(), 65.0, 1.0);
+    EXPECT_NEAR(b.length_ms(kRateHz), 220.0, 3.0);
+    EXPECT_NEAR(b.frequency_hz(kRateHz), 65.0, 1.0);
   }
   // The second waited for the first, its tick of silence included (54.9 ms, less the fade).
   EXPECT_GE((bursts[1].first - bursts[0].last) * 1000.0 / kRateHz, 50.0);

@@ -11,6 +11,7 @@
 #include "platform/tone_generator.h"
 #include "platform/tune_text.h"
 #include "sound/tunes.h"
+#include "support/audio_bursts.h"
 
 namespace nixor {
 namespace {
@@ -125,42 +126,8 @@ std::vector<int16_t> render(ToneGenerator& gen, std::size_t samples, std::size_t
   return out;
 }
 
-struct Burst {
-  std::size_t first = 0, last = 0;  // first and last non-zero sample
-  int crossings = 0;                // sign changes inside
-  int peak = 0;
-  int hard_edges = 0;               // sign changes straight from full scale to full scale
-};
+using test::Burst;
 
-std::vector<Burst> bursts(const std::vector<int16_t>& s, std::size_t min_gap) {
-  std::vector<Burst> out;
-  std::size_t zeros = min_gap;
-  int sign = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == 0) {
-      ++zeros;
-      continue;
-    }
-    if (zeros >= min_gap) {
-      out.push_back({i, i, 0, 0, 0});
-      sign = 0;
-    }
-    zeros = 0;
-    Burst& b = out.back();
-    b.last = i;
-    b.peak = std::max(b.peak, std::abs(static_cast<int>(s[i])));
-    const int sg = s[i] > 0 ? 1 : -1;
-    if (sign != 0 && sg != sign) {
-      ++b.crossings;
-      const int full = 32767 / 3 * 9 / 10;
-      if (std::abs(static_cast<int>(s[i])) > full && std::abs(static_cast<int>(s[i - 1])) > full) {
-        ++b.hard_edges;
-      }
-    }
-    sign = sg;
-  }
-  return out;
-}
 
 TEST(ToneGenerator, IsSilentWhenNothingIsQueued) {
   ToneGenerator gen;
@@ -174,7 +141,7 @@ TEST(ToneGenerator, PlaysTune1AsOneSmoothBurstOf65HzForFourTicks) {
   const std::vector<ToneSegment> schedule = tick_schedule(parse_tune_text(kTunes[1]).events);
   gen.enqueue(schedule);
   const std::vector<int16_t> out = render(gen, 48000, 1024);
-  const std::vector<Burst> found = bursts(out, 480);
+  const std::vector<Burst> found = test::find_bursts(out, 480);
   ASSERT_EQ(found.size(), 1u);
   const Burst& b = found[0];
   // 4 ticks are 10,545 samples; the fade-out adds at most 1 ms.
@@ -207,7 +174,7 @@ TEST(ToneGenerator, ChunkSizeDoesNotChangeTheSamples) {
 TEST(ToneGenerator, Tune0GivesTwoBurstsAtTheirPitches) {
   ToneGenerator gen;
   gen.enqueue(tick_schedule(parse_tune_text(kTunes[0]).events));
-  const std::vector<Burst> found = bursts(render(gen, 48000, 512), 240);
+  const std::vector<Burst> found = test::find_bursts(render(gen, 48000, 512), 240);
   ASSERT_EQ(found.size(), 2u);
   // 262 Hz for 4 ticks (0.2197 s) and 523 Hz for 2 ticks (0.1099 s).
   EXPECT_NEAR(found[0].crossings, 2 * 262 * 0.2197, 2);
@@ -221,7 +188,7 @@ TEST(ToneGenerator, TunesQueuedTogetherPlayOneAfterTheOther) {
   const std::vector<ToneSegment> schedule = tick_schedule(parse_tune_text(kTunes[1]).events);
   gen.enqueue(schedule);
   gen.enqueue(schedule);
-  const std::vector<Burst> found = bursts(render(gen, 48000, 1024), 480);
+  const std::vector<Burst> found = test::find_bursts(render(gen, 48000, 1024), 480);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_NEAR(static_cast<double>(found[1].first), 13182, 2);  // after 5 ticks
 }
