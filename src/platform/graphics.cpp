@@ -55,8 +55,7 @@ Status Graphics::select_display_type(int16_t type) {
 
 Status Graphics::set_video_mode(int16_t mode) {
   if (mode != 0 && mode != 1) return Status::wrong_mode;
-  if (!display_ok()) return Status::no_display;
-  if (selected_ != kEgaDisplayType) return Status::no_description;
+  if (const Status st = described_display(); st != Status::ok) return st;
   if (mode == 1) {
     if (graphics_mode_) return Status::ok;  // the BIOS is asked only when not in the mode
     if (!device_.open_screen()) return Status::no_display;
@@ -74,8 +73,7 @@ Status Graphics::set_video_mode(int16_t mode) {
 
 Status Graphics::clear_page(int16_t color, int16_t page) {
   (void)page;
-  if (!display_ok()) return Status::no_display;
-  if (selected_ != kEgaDisplayType) return Status::no_description;
+  if (const Status st = described_display(); st != Status::ok) return st;
   if (!graphics_mode_) return Status::wrong_mode;
   screen_.fill(static_cast<uint8_t>(color & 15));
   dirty_ = true;
@@ -277,8 +275,7 @@ bool clip_copy(int& x1, int& y1, int x2, int y2, int& bx, int& by, const BufferD
 Status Graphics::screen_to_buffer(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t page,
                                   BufferDescriptor& desc, int16_t bx, int16_t by) {
   (void)page;
-  if (!display_ok()) return Status::no_display;
-  if (selected_ != kEgaDisplayType) return Status::no_description;
+  if (const Status st = described_display(); st != Status::ok) return st;
   if (!graphics_mode_) return Status::wrong_mode;
   if (!desc.live || desc.display_type != selected_) return Status::no_display;
   int sx = x1, sy = y1, ibx = bx, iby = by, w = 0, h = 0;
@@ -293,8 +290,7 @@ Status Graphics::screen_to_buffer(int16_t x1, int16_t y1, int16_t x2, int16_t y2
 Status Graphics::buffer_to_screen(const BufferDescriptor& desc, int16_t bx, int16_t by, int16_t x1,
                                   int16_t y1, int16_t x2, int16_t y2, int16_t page) {
   (void)page;
-  if (!display_ok()) return Status::no_display;
-  if (selected_ != kEgaDisplayType) return Status::no_description;
+  if (const Status st = described_display(); st != Status::ok) return st;
   if (!desc.live || desc.display_type != selected_) return Status::no_display;
   int sx = x1, sy = y1, ibx = bx, iby = by, w = 0, h = 0;
   if (!clip_copy(sx, sy, x2, y2, ibx, iby, desc, w, h)) return Status::ok;

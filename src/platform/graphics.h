@@ -78,7 +78,6 @@ class Graphics {
   // the screen); 0: the 80 x 25 text mode, which blanks the window but keeps it open.
   Status set_video_mode(int16_t mode);
   bool in_graphics_mode() const { return graphics_mode_; }
-  int16_t selected_display_type() const { return selected_; }
 
   // Drawing operations.
   Status clear_page(int16_t color, int16_t page);
@@ -122,6 +121,12 @@ class Graphics {
     }
   }
   bool display_ok() const { return selected_ >= 0; }
+  // Operations that need the display's description: no_display without a selected type,
+  // no_description for a type other than the one described.
+  Status described_display() const {
+    if (!display_ok()) return Status::no_display;
+    return selected_ == kEgaDisplayType ? Status::ok : Status::no_description;
+  }
 
   Device& device_;
   std::array<uint8_t, kScreenPixels> screen_{};

@@ -57,7 +57,6 @@ class Speaker {
   // closes the sound output. 0.
   int16_t sound_remove(int16_t device_number);
 
-  bool ready() const { return ready_; }
   // True while a tune is sounding at the device clock's `now_ms`.
   bool sounding(uint64_t now_ms) const { return now_ms < end_ms_; }
   // The tones played, oldest first; only the latest kLogCapacity are kept, so that a run
