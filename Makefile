@@ -7,12 +7,19 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench fuzz fuzz-short title deps clean
+.PHONY: all build run test test-asan bench fuzz fuzz-short title deps deps-test deps-bench deps-fuzz clean
 
 all: build
 
+# Each target installs only the package groups it needs (scripts/install-deps).
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps build
+deps-test:
+	@bash scripts/install-deps build test
+deps-bench:
+	@bash scripts/install-deps build bench
+deps-fuzz:
+	@bash scripts/install-deps fuzz
 
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -25,18 +32,20 @@ run: build
 	@if [ -f assets/NIXORAPP.OVL ] && [ ! -e run/NIXORAPP.OVL ]; then cp assets/NIXORAPP.OVL run/; fi
 	cd run && ../$(BUILD_DIR)/nixorapp $(ARGS)
 
-test: build
+test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 $(ASAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIXOR_SANITIZE=ON -DNIXOR_BENCH=OFF $(CMAKE_FLAGS)
 
-test-asan: deps $(ASAN_DIR)/build.ninja
+test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps-bench build
+	cmake -S . -B $(BUILD_DIR) -DNIXOR_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(BUILD_DIR)/bench/nixor_bench
 
 # The PCX loader under libFuzzer with ASan and UBSan, built straight from the sources it needs
@@ -46,7 +55,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_SOURCES = fuzz/pcx_fuzz.cpp src/titleimage/pcx.cpp src/platform/graphics.cpp src/platform/font_data.cpp
 
-$(FUZZ_DIR)/pcx_fuzz: $(FUZZ_SOURCES) src/titleimage/pcx.h src/platform/graphics.h | deps
+$(FUZZ_DIR)/pcx_fuzz: $(FUZZ_SOURCES) src/titleimage/pcx.h src/platform/graphics.h | deps-fuzz
 	@mkdir -p $(FUZZ_DIR)
 	clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
 	  -fno-sanitize-recover=undefined -Wall -Wextra -Werror -Isrc $(FUZZ_SOURCES) -o $@
@@ -64,6 +73,7 @@ fuzz-short:
 
 # The title picture is generated (tools/title/README.md).
 title:
+	@bash scripts/install-deps tools
 	python3 tools/title/make_title.py assets/NIXORAPP.OVL
 
 clean:
