@@ -11,9 +11,6 @@ namespace nixor {
 
 namespace {
 
-constexpr int16_t kLightEdge = 15;
-constexpr int16_t kDarkEdge = 8;
-constexpr int16_t kFaceColor = 7;
 constexpr int16_t kTextColor = 0;
 constexpr int16_t kEightByEightFont = 3;
 constexpr uint8_t kBackspace = 8;
@@ -198,8 +195,8 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
       g.set_video_mode(0);
       g.set_video_mode(1);
       g.buffer_to_screen(buffer.desc, 0, 0, 0, 0, s.screen_width, s.screen_height, 0);
-      draw_bevel_panel(g, s.result_word, 0, 0, kPanelRight, kPanelBottom, kBevelDepth,
-                       kLightEdge, kDarkEdge, kFaceColor, 0);
+      draw_bevel_panel(g, s.result_word, 0, 0, kPanelRight, kPanelBottom, kBevelStyle,
+                       ButtonLook::raised);
       g.set_color(kTextColor);
       g.select_font(kEightByEightFont, 1);
       g.set_text_justify(1, 1);

@@ -49,7 +49,6 @@ void edit_line(Program& p, char* buffer, int16_t max_length, int16_t y);
 // Panel geometry.
 inline constexpr int16_t kPanelRight = 494;
 inline constexpr int16_t kPanelBottom = 299;
-inline constexpr int16_t kBevelDepth = 4;
 inline constexpr int16_t kTextColumn = 4;
 inline constexpr int16_t kLineStep = 8;
 inline constexpr int16_t kFirstRowCounter = 4;

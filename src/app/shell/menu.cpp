@@ -16,11 +16,7 @@ constexpr int16_t kRowStepPx = 36;
 // the places the title picture leaves free for them.
 constexpr std::array<int16_t, 4> kColumnLeftX = {265, 366, 454, 555};
 
-// The bevel and its colours.
-constexpr int16_t kBevelDepth = 4;
-constexpr int16_t kLightColor = 15;  // white
-constexpr int16_t kDarkColor = 8;    // dark grey
-constexpr int16_t kFaceColor = 7;    // light grey
+// The label, black on the bevel's face.
 constexpr int16_t kLabelColor = 0;   // black
 constexpr int16_t kLabelFont = 3;    // 8 x 8
 constexpr int16_t kCentred = 2;      // justification, both ways
@@ -52,13 +48,13 @@ void draw_menu_button(Program& p, int16_t type, int16_t pressed) {
   p.store(g.get_text_justify(old_hjust, old_vjust));
 
   p.store(g.set_color(kLabelColor));
-  p.store(g.set_back_color(kFaceColor));
+  p.store(g.set_back_color(kBevelStyle.face));
   g.select_font(kLabelFont, 0);  // opaque: the label's cells are painted light grey
   p.store(g.set_text_justify(kCentred, kCentred));
 
   draw_bevel_panel(g, p.s.result_word, b.x, b.y, static_cast<int16_t>(b.x + kButtonWidthPx - 1),
-                   static_cast<int16_t>(b.y + kButtonHeightPx - 1), kBevelDepth, kLightColor,
-                   kDarkColor, kFaceColor, pressed);
+                   static_cast<int16_t>(b.y + kButtonHeightPx - 1), kBevelStyle,
+                   pressed != 0 ? ButtonLook::pressed : ButtonLook::raised);
   // Centred on (x + 37, y + 12): a label of n characters covers the columns x + 37 - 4n to
   // x + 36 + 4n and the rows y + 8 to y + 15, raised or pressed alike.
   g.move_to(static_cast<int16_t>(b.x + 37), static_cast<int16_t>(b.y + 12));

@@ -3,6 +3,7 @@
 // one button raised or pressed, and of the whole menu over the title picture.
 #include <cstdint>
 
+#include "app/draw/draw_helpers.h"
 #include "app/shell/program.h"
 
 namespace nixor {
@@ -14,8 +15,6 @@ inline constexpr int16_t kQuitType = 6;
 // A button covers (x, y) to (x + 74, y + 23): a 4-pixel bevel around its face.
 inline constexpr int16_t kButtonWidthPx = 75;
 inline constexpr int16_t kButtonHeightPx = 24;
-
-enum class ButtonLook : int16_t { raised = 0, pressed = 1 };
 
 // Fills the button positions from the screen height: the first row's top is 306 pixels
 // above it (14 for the height of 320), the second row 36 pixels lower.
