@@ -1,0 +1,189 @@
+// The window's picture drawn by the sharp scaler: every change drawn alone leaves the window
+// as a whole redraw would, and the picture is the one the program showed when it drew
+// through SDL's renderer (a nearest copy into a texture of the whole multiple, then a linear
+// copy to the window), compared here pixel for pixel with that path run in a real window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "backends/sdl/sharp_scaler.h"
+#include "support/xvfb.h"
+
+namespace nixor {
+namespace {
+
+constexpr uint32_t kPalette[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+constexpr int kW = kScaledScreenW, kH = kScaledScreenH;
+
+struct Window {
+  int w, h;
+  PixelAspect aspect;
+  const char* what;
+};
+
+// The windows a user gets: scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024
+// screen, resized windows where both axes need linear filtering, one smaller than the screen.
+const Window kWindows[] = {
+    {640, 350, PixelAspect::square, "scale 1, square"},
+    {1280, 700, PixelAspect::square, "scale 2, square"},
+    {640, 480, PixelAspect::ega_4_3, "scale 1, 4:3"},
+    {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
+    {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
+    {1280, 1024, PixelAspect::square, "fullscreen, square"},
+    {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
+    {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
+    {2000, 1400, PixelAspect::square, "resized, square"},
+    {500, 300, PixelAspect::square, "smaller than the screen"},
+};
+
+std::vector<uint8_t> random_frame(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> f(kW * kH);
+  for (uint8_t& p : f) p = static_cast<uint8_t>(rng() & 15);
+  return f;
+}
+
+std::vector<uint32_t> draw_whole(const SharpScaler& s, const std::vector<uint8_t>& frame, int w, int h) {
+  std::vector<uint32_t> out(static_cast<std::size_t>(w) * h, 0xFF000000);
+  s.draw(frame.data(), PixelRect{0, 0, kW, kH}, kPalette, out.data(), static_cast<std::size_t>(w) * 4);
+  return out;
+}
+
+TEST(SharpScaler, LayoutIsCentredAndAsLargeAsFits) {
+  EXPECT_EQ(layout_screen(1280, 960, PixelAspect::ega_4_3), (ScreenLayout{{0, 0, 1280, 960}, 2, 2}));
+  EXPECT_EQ(layout_screen(1280, 1024, PixelAspect::ega_4_3), (ScreenLayout{{0, 32, 1280, 960}, 2, 2}));
+  EXPECT_EQ(layout_screen(1000, 700, PixelAspect::ega_4_3), (ScreenLayout{{33, 0, 933, 699}, 1, 1}));
+  EXPECT_EQ(layout_screen(1280, 1024, PixelAspect::square), (ScreenLayout{{0, 162, 1280, 700}, 2, 2}));
+  EXPECT_EQ(layout_screen(500, 300, PixelAspect::square), (ScreenLayout{{0, 13, 500, 273}, 1, 1}));
+  EXPECT_EQ(layout_screen(0, 0, PixelAspect::ega_4_3).picture, (PixelRect{0, 0, 1, 1}));
+}
+
+// A change drawn alone, with the border that linear filtering blends, leaves every window
+// pixel as a whole redraw of the new frame would; nothing outside the answered rectangle is
+// touched.
+TEST(SharpScaler, AChangeDrawnAloneEqualsAWholeRedraw) {
+  const PixelRect changes[] = {{100, 40, 8, 8}, {0, 0, 1, 1}, {639, 349, 1, 1}, {317, 0, 16, 350},
+                               {0, 171, 640, 1}, {-5, -5, 10, 10}, {630, 340, 40, 40}};
+  for (const Window& win : kWindows) {
+    SharpScaler s;
+    s.set_layout(win.w, win.h, win.aspect);
+    std::vector<uint8_t> frame = random_frame(1);
+    for (const PixelRect& c : changes) {
+      std::vector<uint32_t> window = draw_whole(s, frame, win.w, win.h);
+      std::vector<uint8_t> next = frame;
+      std::mt19937 rng(static_cast<unsigned>(c.x * 7 + c.y));
+      for (int y = std::max(c.y, 0); y < std::min(c.y + c.h, kH); ++y) {
+        for (int x = std::max(c.x, 0); x < std::min(c.x + c.w, kW); ++x) next[y * kW + x] = rng() & 15;
+      }
+      const std::vector<uint32_t> before = window;
+      const PixelRect wrote = s.draw(next.data(), c, kPalette, window.data(), static_cast<std::size_t>(win.w) * 4);
+      const std::vector<uint32_t> whole = draw_whole(s, next, win.w, win.h);
+      int wrong = 0, outside = 0;
+      for (int y = 0; y < win.h; ++y) {
+        for (int x = 0; x < win.w; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * win.w + x;
+          wrong += window[i] != whole[i];
+          const bool in = x >= wrote.x && x < wrote.x + wrote.w && y >= wrote.y && y < wrote.y + wrote.h;
+          outside += !in && window[i] != before[i];
+        }
+      }
+      EXPECT_EQ(wrong, 0) << win.what << ", change at " << c.x << "," << c.y;
+      EXPECT_EQ(outside, 0) << win.what << ", change at " << c.x << "," << c.y;
+    }
+  }
+}
+
+TEST(SharpScaler, NothingChangedDrawsNothing) {
+  SharpScaler s;
+  s.set_layout(1280, 960, PixelAspect::ega_4_3);
+  std::vector<uint8_t> frame(kW * kH, 3);
+  std::vector<uint32_t> out(1280 * 960, 0);
+  EXPECT_TRUE(s.draw(frame.data(), PixelRect{}, kPalette, out.data(), 1280 * 4).empty());
+  EXPECT_TRUE(s.draw(frame.data(), PixelRect{700, 10, 5, 5}, kPalette, out.data(), 1280 * 4).empty());
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint32_t p) { return p == 0; }));
+}
+
+// The reference: the picture as the program drew it through SDL's renderer, run in a real
+// window on the default renderer (OpenGL on Xvfb), read back.
+std::vector<uint32_t> renderer_picture(const std::vector<uint8_t>& frame, const Window& win) {
+  SDL_Window* window = SDL_CreateWindow("reference", 0, 0, win.w, win.h, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+  const ScreenLayout l = layout_screen(win.w, win.h, win.aspect);
+  const SDL_Rect dest{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
+  const int uw = kW * l.kx, uh = kH * l.ky;
+  SDL_Texture* up = nullptr;
+  if ((uw != dest.w || uh != dest.h) && (l.kx > 1 || l.ky > 1)) {
+    up = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, uw, uh);
+    SDL_SetTextureScaleMode(up, SDL_ScaleModeLinear);
+  }
+  SDL_SetTextureScaleMode(tex, up == nullptr && (dest.w % kW != 0 || dest.h % kH != 0) ? SDL_ScaleModeLinear
+                                                                                         : SDL_ScaleModeNearest);
+  std::vector<uint32_t> rgb(frame.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) rgb[i] = kPalette[frame[i] & 15];
+  SDL_UpdateTexture(tex, nullptr, rgb.data(), kW * 4);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (up != nullptr) {
+    SDL_SetRenderTarget(r, up);
+    SDL_RenderCopy(r, tex, nullptr, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderCopy(r, up, nullptr, &dest);
+  } else {
+    SDL_RenderCopy(r, tex, nullptr, &dest);
+  }
+  std::vector<uint32_t> out(static_cast<std::size_t>(win.w) * win.h);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), win.w * 4);
+  if (up != nullptr) SDL_DestroyTexture(up);
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(window);
+  return out;
+}
+
+int channel_difference(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return d;
+}
+
+TEST(SharpScaler, ThePictureIsTheOneSdlsRendererGave) {
+  test::Xvfb xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::vector<uint8_t> frame = random_frame(2);
+  for (const Window& win : kWindows) {
+    SharpScaler s;
+    s.set_layout(win.w, win.h, win.aspect);
+    const std::vector<uint32_t> ours = draw_whole(s, frame, win.w, win.h);
+    const std::vector<uint32_t> theirs = renderer_picture(frame, win);
+    // Whole-number scales give the same pixels. Elsewhere the two differ only in rounding:
+    // by one step of a channel for each axis that is filtered (a sampler rounds the blend of
+    // two columns before it blends two rows).
+    const ScreenLayout& l = s.layout();
+    const int filtered_axes = (l.picture.w != kW * l.kx) + (l.picture.h != kH * l.ky);
+    int worst = 0, differ = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      const int d = channel_difference(ours[i], theirs[i]);
+      worst = std::max(worst, d);
+      differ += d != 0;
+
+    }
+    EXPECT_LE(worst, filtered_axes) << win.what << ": " << differ << " pixels differ";
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace nixor
