@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
       options.scale = value[0] - '0';
     }
   }
+  // The backend is chosen here and nowhere else: the kit and the program see only the
+  // services of the device seam (kit/device.h).
   nixor::SdlDevice device(options);
   nixor::Kit kit(device);
   return nixor::run_program(kit, args);

@@ -3,8 +3,6 @@
 // data (FormLayout in the catalogue: what it asks, writes and puts back); one routine runs
 // them all.
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "app/forms/catalogue.h"
 #include "app/shell/program.h"
