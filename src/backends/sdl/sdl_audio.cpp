@@ -17,44 +17,82 @@ namespace {
 constexpr int kRateHz = 48000;
 constexpr Uint16 kFrames = 1024;
 
-void audio_callback(void* userdata, Uint8* stream, int len) {
-  auto* source = static_cast<AudioSource*>(userdata);
+}  // namespace
+
+SdlAudio::~SdlAudio() { close_audio(); }
+
+void SdlAudio::callback(void* self, unsigned char* stream, int len) {
+  AudioSource* source = static_cast<SdlAudio*>(self)->source_.load();
+  if (source == nullptr) {
+    std::memset(stream, 0, static_cast<std::size_t>(len));
+    return;
+  }
   const std::size_t count = static_cast<std::size_t>(len) / sizeof(int16_t);
   // The stream is suitably aligned for the format SDL was asked for.
   source->render(reinterpret_cast<int16_t*>(stream), count, kRateHz);
 }
 
-}  // namespace
-
-bool SdlAudio::open_audio(AudioSource& source) {
-  if (device_id_ != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+template <typename Answered>
+bool SdlAudio::open_device(Answered answered) {
+  // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts SDL's
+  // event subsystem, which the main thread is starting at the same time.
+  if (SDL_AudioInit(nullptr) != 0) {
+    answered();
+    return false;
+  }
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
   want.freq = kRateHz;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kFrames;
-  want.callback = audio_callback;
-  want.userdata = &source;
+  want.callback = &SdlAudio::callback;
+  want.userdata = this;
   SDL_AudioSpec have;
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_id_ = id;
+  answered();
+  if (id == 0) SDL_AudioQuit();
+  return id != 0;
+}
+
+void SdlAudio::open_in_background() {
+  if (device_id_ != 0 || opener_.joinable()) return;
+  answer_known_ = false;
+  opener_ = std::thread([this] {
+    open_device([this] {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      answer_known_ = true;
+      answered_.notify_all();
+    });
+  });
+}
+
+void SdlAudio::join_opener() {
+  if (opener_.joinable()) opener_.join();
+}
+
+bool SdlAudio::open_audio(AudioSource& source) {
+  if (opener_.joinable()) {
+    // The background attempt's answer; a failed one is still being undone meanwhile.
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait(lock, [this] { return answer_known_; });
+    if (device_id_ == 0) return false;
+  } else if (device_id_ == 0 && !open_device([] {})) {
     return false;
   }
-  device_id_ = id;
-  source_ = &source;
-  SDL_PauseAudioDevice(id, 0);
+  source_.store(&source);
+  SDL_PauseAudioDevice(device_id_, 0);
   return true;
 }
 
 void SdlAudio::close_audio() {
+  join_opener();
   if (device_id_ == 0) return;
   SDL_CloseAudioDevice(device_id_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_AudioQuit();
   device_id_ = 0;
-  source_ = nullptr;
+  source_.store(nullptr);
 }
 
 void SdlAudio::lock_audio() {

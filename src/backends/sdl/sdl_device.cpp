@@ -1,6 +1,5 @@
 #include "backends/sdl/sdl_device.h"
 
-#include "backends/sdl/frame_convert.h"
 #include "host/clock.h"
 #include "host/quit_signals.h"
 
@@ -40,7 +39,6 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Alt+F4 closes the window as the close button does; the program sees that as a close.
   SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");
-  rgb_.resize(kScreenPixels);
 }
 
 SdlDevice::~SdlDevice() {
@@ -69,6 +67,9 @@ bool SdlDevice::can_show_screen() {
   video_ready_ = true;
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
+  WindowPresenter::prefer_plain_surface();
+  // The sound output opens while the window comes up; the sound set-up collects it.
+  audio_.open_in_background();
   return true;
 }
 
@@ -87,19 +88,7 @@ bool SdlDevice::open_screen() {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidthPx * scale, aspect_h * scale, flags);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    close_screen();
-    return false;
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidthPx, kScreenHeightPx);
-  if (texture_ == nullptr) {
-    close_screen();
-    return false;
-  }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
   SDL_StartTextInput();
   layout();
@@ -108,101 +97,30 @@ bool SdlDevice::open_screen() {
 }
 
 void SdlDevice::close_screen() {
-  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.detach();
   if (window_ != nullptr) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
-  upscaled_ = nullptr;
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  upscaled_w_ = upscaled_h_ = 0;
 }
 
 void SdlDevice::layout() {
-  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  // The picture's place comes from the presenter, in the surface's pixels; events come in
+  // window points (the same on X11 and Windows; on a HiDPI Wayland output the surface is in
+  // points too).
+  int win_w = 0, win_h = 0;
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  points_to_pixels_x_ = win_w > 0 ? static_cast<float>(out_w) / win_w : 1.0f;
-  points_to_pixels_y_ = win_h > 0 ? static_cast<float>(out_h) / win_h : 1.0f;
-  int w = 0, h = 0;
-  if (options_.square_pixels) {
-    // Whole-number scaling where the window allows it, else the largest fit.
-    const int k = std::min(out_w / kScreenWidthPx, out_h / kScreenHeightPx);
-    if (k >= 1) {
-      w = kScreenWidthPx * k;
-      h = kScreenHeightPx * k;
-    } else {
-      const double f = std::min(static_cast<double>(out_w) / kScreenWidthPx,
-                                static_cast<double>(out_h) / kScreenHeightPx);
-      w = static_cast<int>(kScreenWidthPx * f);
-      h = static_cast<int>(kScreenHeightPx * f);
-    }
-  } else {
-    // A 4:3 area: each EGA pixel 48/35 times as tall as it is wide.
-    w = std::min(out_w, out_h * 4 / 3);
-    h = w * 3 / 4;
-  }
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  dest_ = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
-  // Sharp scaling: nearest-neighbour to the largest whole multiple on each axis, then linear
-  // filtering for the rest, so that no row is doubled unevenly and nothing blurs by more
-  // than one pixel.
-  const int kx = std::max(1, w / kScreenWidthPx), ky = std::max(1, h / kScreenHeightPx);
-  const int uw = kScreenWidthPx * kx, uh = kScreenHeightPx * ky;
-  if (uw != upscaled_w_ || uh != upscaled_h_) {
-    if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-    upscaled_ = nullptr;
-    upscaled_w_ = uw;
-    upscaled_h_ = uh;
-    if ((uw != w || uh != h) && (kx > 1 || ky > 1)) {
-      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, uw, uh);
-      if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-    }
-  }
-  SDL_SetTextureScaleMode(texture_, (upscaled_ == nullptr && (w % kScreenWidthPx != 0 ||
-                                                             h % kScreenHeightPx != 0))
-                                        ? SDL_ScaleModeLinear
-                                        : SDL_ScaleModeNearest);
+  const int out_w = presenter_.surface_w(), out_h = presenter_.surface_h();
+  points_to_pixels_x_ = win_w > 0 && out_w > 0 ? static_cast<float>(out_w) / win_w : 1.0f;
+  points_to_pixels_y_ = win_h > 0 && out_h > 0 ? static_cast<float>(out_h) / win_h : 1.0f;
+  const PixelRect& p = presenter_.picture();
+  dest_ = SDL_Rect{p.x, p.y, std::max(p.w, 1), std::max(p.h, 1)};
 }
 
-void SdlDevice::upload() {
-  if (has_pointer_) pointer_.rows = pointer_rows_.data();
-  convert_frame(frame_.data(), has_pointer_ ? &pointer_ : nullptr, rgb_.data());
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * 4);
-}
-
-void SdlDevice::render() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (upscaled_ != nullptr) {
-    SDL_SetRenderTarget(renderer_, upscaled_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, upscaled_, nullptr, &dest_);
-  } else {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest_);
-  }
-  SDL_RenderPresent(renderer_);
-}
-
-void SdlDevice::present(const Frame& frame) {
-  std::memcpy(frame_.data(), frame.pixels, frame_.size());
-  const PointerImage* pointer = frame.pointer;
-  has_pointer_ = pointer != nullptr && pointer->rows != nullptr;
-  if (has_pointer_) {
-    pointer_ = *pointer;
-    std::copy(pointer->rows, pointer->rows + 16, pointer_rows_.begin());
-  }
-  if (window_ == nullptr) return;
-  upload();
-  render();
+void SdlDevice::show_picture() {
+  if (!presenter_.show(now_ms())) return;
+  layout();
   if (options_.quit_after_first_frame) {
     options_.quit_after_first_frame = false;
     SDL_Event e{};
@@ -211,15 +129,21 @@ void SdlDevice::present(const Frame& frame) {
   }
 }
 
+void SdlDevice::present(const Frame& frame) {
+  presenter_.take(frame);
+  // At most one picture a refresh: a frame that comes sooner is sent by the event wait
+  // when the refresh is over, together with whatever follows it until then.
+  if (window_ != nullptr && now_ms() >= presenter_.due_ms()) show_picture();
+}
+
 void SdlDevice::present_blank() {
   if (window_ == nullptr) return;
   // On the PC a mode switch left the monitor dark for a moment before the next picture; a
   // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
   constexpr Uint32 kBlankHoldMs = 33;
-  frame_.fill(0);
-  has_pointer_ = false;
-  upload();
-  render();
+  static const uint8_t black[kScreenPixels] = {};
+  presenter_.take(Frame{black, nullptr, nullptr});
+  show_picture();
   SDL_Delay(kBlankHoldMs);
 }
 
@@ -276,10 +200,13 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          presenter_.relayout();
+          presenter_.prepare();
           layout();
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
+          presenter_.redraw_all();
           h.kind = HostEvent::Kind::redraw;
           out.push_back(h);
           return;
@@ -350,16 +277,23 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
       if (deadline_ms != kWaitForever && deadline_ms > now) SDL_Delay(static_cast<Uint32>(deadline_ms - now));
       return;
     }
+    // A picture held back by the refresh goes out when its time comes, within this wait.
+    uint64_t now = now_ms();
+    if (presenter_.pending() && now >= presenter_.due_ms()) {
+      show_picture();
+      now = now_ms();
+    }
+    const uint64_t wake_ms = presenter_.pending() ? std::min(deadline_ms, presenter_.due_ms()) : deadline_ms;
     SDL_Event e;
     int got = 0;
-    const uint64_t now = now_ms();
-    if (deadline_ms == kWaitForever) {
+    if (wake_ms == kWaitForever) {
       got = SDL_WaitEvent(&e);
-    } else if (deadline_ms > now) {
-      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
+    } else if (wake_ms > now) {
+      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(wake_ms - now, INT32_MAX)));
     } else {
       got = SDL_PollEvent(&e);
     }
+    if (got == 0 && wake_ms < deadline_ms) continue;  // the picture's time, not the caller's
     if (got == 0) return;  // the deadline has come
     translate(e, out);
     while (SDL_PollEvent(&e)) translate(e, out);
