@@ -11,8 +11,9 @@
 #   CPU per typed key, CPU while the pointer moves at 125 Hz, key-to-frame latency, idle CPU of
 #   program plus sound server. RUNS (default 11) starts each; MEASURE_S (default 10) seconds
 #   of idle; FIGURES_ARGS passes further options (e.g. --scales 2).
-# - nixor_bench: one presented frame through the program's presenter at the default scale,
-#   every thread's CPU counted, and PCX decoding against SDL2_image (5 repetitions, medians).
+# - nixor_bench: one presented frame through the program's presenter at the default scale
+#   (the whole frame, and one glyph cell with the pointer), every thread's CPU counted, against
+#   bare SDL2's GPU upload and present; PCX decoding against SDL2_image (5 repetitions, medians).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,19 +39,20 @@ DISPLAY=":$(head -1 "$rfd_out")" SDL_AUDIODRIVER=dummy "$build/bench/nixor_bench
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json" 2>/dev/null
 "$python" - "$json" <<'EOF'
 import json, sys
-rows = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+rows = {b["run_name"].split("/min_time")[0].split("/iterations")[0].split("/process_time")[0].split("/real_time")[0]: b
+        for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 def us(name, key):
     b = rows[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     return b[key] * scale
 for what, ours, peer, peer_name in [
-        ("one presented frame", "BM_PresentOneFrame_Ours", "BM_PresentOneFrame_MinimalSdl", "bare SDL2"),
+        ("one whole presented frame, 1280 x 960", "BM_PresentOneFrame_Ours/cell:0", "BM_PresentOneFrame_MinimalSdl", "bare SDL2 (GPU)"),
+        ("one glyph cell and the pointer, 1280 x 960", "BM_PresentOneFrame_Ours/cell:1", "BM_PresentOneFrame_MinimalSdl", "bare SDL2 (GPU, whole frame)"),
         ("PCX title decoding", "BM_PcxTitle_Ours", "BM_PcxTitle_SdlImage", "SDL2_image")]:
     if ours in rows and peer in rows:
-        print(f"{what}: ours {us(ours, 'real_time'):.1f} us ({us(ours, 'cpu_time'):.1f} us CPU),"
+        print(f"{what}: ours {us(ours, 'real_time'):.1f} us ({us(ours, 'cpu_time'):.1f} us CPU, all threads),"
               f" {peer_name} {us(peer, 'real_time'):.1f} us ({us(peer, 'cpu_time'):.1f} us CPU),"
               f" ratio {us(ours, 'real_time') / us(peer, 'real_time'):.2f}")
     else:
-        print(f"{what}: not measured")
+        print(f"{what}: not measured ({', '.join(sorted(rows))})")
 EOF
