@@ -72,7 +72,7 @@ TEST_F(StartupTest, NoDisplayPrintsOnlyTheMessageAndOpensNothing) {
   HeadlessDevice dev;
   dev.display_available = false;
   RunResult r = run_headless(dev);
-  EXPECT_EQ(r.out, "EGA or VGA 16-color required ...\n");
+  EXPECT_EQ(r.out, "EGA or VGA 16-color required ...");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(dev.screens_opened(), 0);
   EXPECT_FALSE(dev.audio_open());
@@ -109,7 +109,7 @@ TEST(Binary, WithoutDisplayPrintsTheMessageAndExitsOne) {
   test::Process p({NIXOR_BINARY}, "/tmp",
                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   EXPECT_EQ(p.wait(20000), 1);
-  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...\n");
+  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
 }
 
 TEST(Binary, BadOptionValuesPrintUsageAndExitTwo) {
