@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nixorapp: unknown option %s ignored\n", a.c_str());
     }
   }
+  // The backend is chosen here and nowhere else: the kit and the program see only the
+  // services of the device seam (kit/device.h).
   int status = 0;
   {
     nixor::SdlDevice device(options);

@@ -64,7 +64,7 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
 
 SdlDevice::~SdlDevice() {
   close_screen();
-  audio_.close();
+  audio_.close_audio();
   if (video_ready_) {
     set_quit_waker(nullptr);
     g_sdl_events_ready.store(false);
@@ -220,8 +220,9 @@ void SdlDevice::render() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
-  std::memcpy(frame_.data(), pixels, frame_.size());
+void SdlDevice::present(const Frame& frame) {
+  std::memcpy(frame_.data(), frame.pixels, frame_.size());
+  const PointerImage* pointer = frame.pointer;
   has_pointer_ = pointer != nullptr && pointer->rows != nullptr;
   if (has_pointer_) {
     pointer_ = *pointer;
