@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "host/quiet_stderr.h"
+
 namespace nixor {
 
 namespace {
@@ -28,6 +30,9 @@ void audio_callback(void* userdata, Uint8* stream, int len) {
 
 bool SdlAudio::open_audio(AudioSource& source) {
   if (device_id_ != 0) return true;
+  // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
+  // while SDL looks for an output; no sound device is a quiet condition for this program.
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
