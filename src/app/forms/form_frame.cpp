@@ -205,6 +205,9 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
       outcome = written ? FormOutcome::completed : FormOutcome::file_failed;
     }
   }
+  // The rest of an answer typed ahead into a form that had to stop would otherwise reach
+  // the menu as hot keys and open the next form on the same disk.
+  if (outcome == FormOutcome::file_failed) p.kit.discard_keys();
   if (outcome != FormOutcome::completed && !already_signalled) play_tune(p, 1);
   p.store(g.restore_draw_state(saved));
   file.close();

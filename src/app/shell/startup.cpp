@@ -103,8 +103,8 @@ int run_program(Kit& kit, const std::vector<std::string>& args) {
   }
 
   if (!exit_report(s)) return 0;
+  // Without a line end, as the DOS program printed it: the cursor stays after the text.
   kit.console.write(s.message_buffer);
-  kit.console.write("\n");
   return 1;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "host/quiet_stderr.h"
+
 namespace nixor {
 
 namespace {
@@ -34,6 +36,9 @@ void SdlAudio::callback(void* self, unsigned char* stream, int len) {
 
 template <typename Answered>
 bool SdlAudio::open_device(Answered answered) {
+  // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
+  // while SDL looks for an output; no sound device is a quiet condition for this program.
+  const QuietStandardError quiet;
   // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts SDL's
   // event subsystem, which the main thread is starting at the same time.
   if (SDL_AudioInit(nullptr) != 0) {

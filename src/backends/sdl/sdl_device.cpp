@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_device.h"
 
 #include "host/clock.h"
+#include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
 
 #include <algorithm>
@@ -25,11 +26,33 @@ void wake_event_wait() {
   SDL_PushEvent(&e);
 }
 
+// SDL events translated in one wait at most: a few frames' worth of a fast typist and a
+// mouse, far below what a flood queues (SDL holds up to 65,535).
+constexpr int kMaxEventsPerWait = 1024;
+
 bool alt_enter(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN) return false;
   const SDL_Keycode k = e.key.keysym.sym;
   return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0 &&
          (e.key.keysym.mod & KMOD_CTRL) == 0;
+}
+
+// On the desktops of Linux and the BSDs a display is announced by the environment: X11's
+// DISPLAY or Wayland's WAYLAND_DISPLAY. Where neither is set (a text console, an ssh session
+// without forwarding), asking the window system would only print its own complaints
+// ("XDG_RUNTIME_DIR is invalid or not set") before failing.
+bool display_announced() {
+  const char* platform = SDL_GetPlatform();
+  const bool x11_or_wayland = std::strcmp(platform, "Linux") == 0 ||
+                              std::strcmp(platform, "FreeBSD") == 0 ||
+                              std::strcmp(platform, "NetBSD") == 0 ||
+                              std::strcmp(platform, "OpenBSD") == 0;
+  if (!x11_or_wayland) return true;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,11 +78,16 @@ SdlDevice::~SdlDevice() {
 bool SdlDevice::can_show_screen() {
   if (video_ready_) return true;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool driver_asked = asked != nullptr && *asked != '\0';
+  if (!driver_asked && !display_announced()) return false;
+  {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   // Without being asked, SDL falls back to drivers that show nothing; a user would be left
   // with an invisible program waiting for keys.
-  if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
+  if (!driver_asked && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -85,8 +113,12 @@ bool SdlDevice::open_screen() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidthPx * scale, aspect_h * scale, flags);
+  {
+    // libdecor loads its decoration plugins here on Wayland, and says so on standard error.
+    const QuietStandardError quiet;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidthPx * scale, aspect_h * scale, flags);
+  }
   if (window_ == nullptr) return false;
   presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
@@ -227,6 +259,13 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
       update_cursor(e.motion.x, e.motion.y);
       h.kind = HostEvent::Kind::mouse_move;
       to_screen(e.motion.x, e.motion.y, h.x, h.y);
+      // Between two passes of the program only the latest position matters (the DOS mouse
+      // driver kept one position, not a list): a run of movements is one event, so that a
+      // storm of them costs neither memory nor a pass each.
+      if (out.size() > batch_start_ && out.back().kind == HostEvent::Kind::mouse_move) {
+        out.back() = h;
+        return;
+      }
       out.push_back(h);
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -264,6 +303,7 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
 
 void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
   const std::size_t before = out.size();
+  batch_start_ = before;
   for (;;) {
     if (quit_signal_arrived()) {
       HostEvent h;
@@ -296,7 +336,13 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     if (got == 0 && wake_ms < deadline_ms) continue;  // the picture's time, not the caller's
     if (got == 0) return;  // the deadline has come
     translate(e, out);
-    while (SDL_PollEvent(&e)) translate(e, out);
+    // A flood is taken in bounded helpings, and a quit request is looked at between any
+    // two events, so that whatever is queued the program sees it at once.
+    for (int taken = 1; taken < kMaxEventsPerWait && SDL_PollEvent(&e); ++taken) {
+      if (quit_signal_arrived()) break;
+      translate(e, out);
+    }
+    if (quit_signal_arrived()) continue;
     if (out.size() > before) return;
     if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;
   }
