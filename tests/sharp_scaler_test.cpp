@@ -4,23 +4,21 @@
 // copy to the window), compared here pixel for pixel with that path run in a real window.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "backends/sdl/frame_convert.h"
 #include "backends/sdl/sharp_scaler.h"
+#include "support/renderer_reference.h"
 #include "support/xvfb.h"
 
 namespace nixor {
 namespace {
 
-constexpr uint32_t kPalette[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+const uint32_t* const kPalette = kEgaPalette;
 constexpr int kW = kScaledScreenW, kH = kScaledScreenH;
 
 struct Window {
@@ -111,63 +109,16 @@ TEST(SharpScaler, NothingChangedDrawsNothing) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint32_t p) { return p == 0; }));
 }
 
-// The reference: the picture as the program drew it through SDL's renderer, run in a real
-// window on the default renderer (OpenGL on Xvfb), read back.
-std::vector<uint32_t> renderer_picture(const std::vector<uint8_t>& frame, const Window& win) {
-  SDL_Window* window = SDL_CreateWindow("reference", 0, 0, win.w, win.h, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-  const ScreenLayout l = layout_screen(win.w, win.h, win.aspect);
-  const SDL_Rect dest{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
-  const int uw = kW * l.kx, uh = kH * l.ky;
-  SDL_Texture* up = nullptr;
-  if ((uw != dest.w || uh != dest.h) && (l.kx > 1 || l.ky > 1)) {
-    up = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, uw, uh);
-    SDL_SetTextureScaleMode(up, SDL_ScaleModeLinear);
-  }
-  SDL_SetTextureScaleMode(tex, up == nullptr && (dest.w % kW != 0 || dest.h % kH != 0) ? SDL_ScaleModeLinear
-                                                                                         : SDL_ScaleModeNearest);
-  std::vector<uint32_t> rgb(frame.size());
-  for (std::size_t i = 0; i < frame.size(); ++i) rgb[i] = kPalette[frame[i] & 15];
-  SDL_UpdateTexture(tex, nullptr, rgb.data(), kW * 4);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  if (up != nullptr) {
-    SDL_SetRenderTarget(r, up);
-    SDL_RenderCopy(r, tex, nullptr, nullptr);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_RenderCopy(r, up, nullptr, &dest);
-  } else {
-    SDL_RenderCopy(r, tex, nullptr, &dest);
-  }
-  std::vector<uint32_t> out(static_cast<std::size_t>(win.w) * win.h);
-  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), win.w * 4);
-  if (up != nullptr) SDL_DestroyTexture(up);
-  SDL_DestroyTexture(tex);
-  SDL_DestroyRenderer(r);
-  SDL_DestroyWindow(window);
-  return out;
-}
-
-int channel_difference(uint32_t a, uint32_t b) {
-  int d = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return d;
-}
-
 TEST(SharpScaler, ThePictureIsTheOneSdlsRendererGave) {
   test::Xvfb xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   const std::vector<uint8_t> frame = random_frame(2);
   for (const Window& win : kWindows) {
     SharpScaler s;
     s.set_layout(win.w, win.h, win.aspect);
     const std::vector<uint32_t> ours = draw_whole(s, frame, win.w, win.h);
-    const std::vector<uint32_t> theirs = renderer_picture(frame, win);
+    const std::vector<uint32_t> theirs = test::renderer_picture(frame, win.w, win.h, win.aspect);
     // Whole-number scales give the same pixels. Elsewhere the two differ only in rounding:
     // by one step of a channel for each axis that is filtered (a sampler rounds the blend of
     // two columns before it blends two rows).
@@ -175,14 +126,13 @@ TEST(SharpScaler, ThePictureIsTheOneSdlsRendererGave) {
     const int filtered_axes = (l.picture.w != kW * l.kx) + (l.picture.h != kH * l.ky);
     int worst = 0, differ = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-      const int d = channel_difference(ours[i], theirs[i]);
+      const int d = test::channel_difference(ours[i], theirs[i]);
       worst = std::max(worst, d);
       differ += d != 0;
 
     }
     EXPECT_LE(worst, filtered_axes) << win.what << ": " << differ << " pixels differ";
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

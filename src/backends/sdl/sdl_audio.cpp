@@ -70,6 +70,8 @@ void SdlAudio::open_in_background() {
       answer_known_ = true;
       answered_.notify_all();
     });
+    // SDL keeps its error text per thread; a thread it did not make must hand that back.
+    SDL_TLSCleanup();
   });
 }
 
