@@ -5,29 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "kit/device.h"
+#include "backends/headless/headless_device.h"
 #include "kit/graphics.h"
 #include "kit/pcx.h"
 
 namespace {
-
-// Just enough of a device for off-screen buffers: nothing is ever shown.
-class NullDevice final : public nixor::Device {
- public:
-  bool can_show_screen() override { return false; }
-  bool open_screen() override { return false; }
-  void close_screen() override {}
-  void present(const uint8_t*, const nixor::PointerImage*) override {}
-  void wait_events(uint64_t, std::vector<nixor::HostEvent>&) override {}
-  uint64_t now_ms() override { return 0; }
-  void set_title(std::string_view) override {}
-  bool has_mouse() override { return false; }
-  void warp_pointer(int16_t, int16_t) override {}
-  bool open_audio(nixor::AudioSource&) override { return false; }
-  void close_audio() override {}
-  void lock_audio() override {}
-  void unlock_audio() override {}
-};
 
 class ChunkSource final : public nixor::PcxSource {
  public:
@@ -47,7 +29,8 @@ class ChunkSource final : public nixor::PcxSource {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  NullDevice device;
+  // The tests' device, made once: nothing is ever shown, and its frame is large to clear.
+  static nixor::HeadlessDevice device;
   nixor::Graphics gfx(device);
   const std::span<const uint8_t> file(data, size);
 

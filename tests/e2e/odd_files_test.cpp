@@ -1,0 +1,163 @@
+// Odd files met by whole runs of the real program on the headless backend: NIXOR.APP larger
+// than 4 GiB, and NIXORAPP.OVL that is a directory, a FIFO, empty, or a huge sparse file of
+// which only the header and the picture's bytes may be read. (A NIXOR.APP that cannot be
+// written at all is covered by the forms' own whole-run tests.)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "support/app_texts.h"
+#include "support/program.h"
+#include "app/shell/startup.h"
+#include "support/files.h"
+
+namespace nixor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::answer_lines;
+using test::banner;
+using test::numbered;
+using test::type_answers;
+
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+class OddAppFile : public test::TempDirTest {};
+
+// A file past the 4 GiB mark (sparse, so the test needs no disk for it): the application
+// goes after its last byte, which 32-bit offsets could not reach.
+TEST_F(OddAppFile, ASparseFileLargerThanFourGibIsAppendedTo) {
+  const std::string tail = "end of an old run\r\n";
+  const uint64_t hole = 4 * kGiB + 12345;
+  {
+    const int fd = ::open("NIXOR.APP", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    if (::ftruncate(fd, static_cast<off_t>(hole)) != 0) {
+      ::close(fd);
+      GTEST_SKIP() << "this file system holds no file of more than 4 GiB";
+    }
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(hole)),
+              static_cast<ssize_t>(tail.size()));
+    ::close(fd);
+  }
+  const auto uni = numbered("u", 11), artist = numbered("a", 5);
+  HeadlessDevice dev;
+  dev.wait(100).keys("a");
+  type_answers(dev, uni);
+  type_answers(dev, artist);
+  dev.wait(300).keys("q");
+  const test::RunResult run = test::run_headless(dev);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(run.out.size() - std::string(kCreditLines).size()), kCreditLines);
+
+  const std::string added = test::universal_section(uni) + banner("ARTIST APPLICATION") +
+                            answer_lines(test::kArtistLabels, artist);
+  const uint64_t old_size = hole + tail.size();
+  ASSERT_EQ(fs::file_size("NIXOR.APP"), old_size + added.size());
+  std::string back(tail.size() + added.size(), '\0');
+  const int fd = ::open("NIXOR.APP", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pread(fd, back.data(), back.size(), static_cast<off_t>(hole)),
+            static_cast<ssize_t>(back.size()));
+  std::array<char, 4096> head{};
+  ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ::close(fd);
+  EXPECT_EQ(back, tail + added);
+  EXPECT_EQ(std::string(head.data(), head.size()), std::string(head.size(), '\0'));
+}
+
+// Bytes this process has read through read() and the like so far.
+uint64_t bytes_read_by_process() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+struct MenuRun {
+  test::RunResult run;
+  std::array<uint8_t, kScreenPixels> menu{};
+  uint64_t bytes_read = 0;
+};
+
+// One run to the menu and out again with Quit, keeping the menu screen.
+MenuRun run_to_menu() {
+  MenuRun r;
+  HeadlessDevice dev;
+  dev.wait(100).then([&r](HeadlessDevice& d) { r.menu = d.frame(); }).keys("q");
+  const uint64_t before = bytes_read_by_process();
+  r.run = test::run_headless(dev);
+  r.bytes_read = bytes_read_by_process() - before;
+  return r;
+}
+
+class OddTitleFile : public test::TempDirTest {};
+
+// A directory, a FIFO without a writer (which a blocking open would wait on for ever) and
+// an empty file: each leaves the black screen that no file leaves, without a word.
+TEST_F(OddTitleFile, ADirectoryAFifoAndAnEmptyFileLeaveTheMenuOnBlack) {
+  const MenuRun none = run_to_menu();
+  ASSERT_EQ(none.run.status, 0);
+  ASSERT_EQ(none.run.out, kCreditLines);
+  for (const char* kind : {"directory", "fifo", "empty"}) {
+    SCOPED_TRACE(kind);
+    const std::string k = kind;
+    if (k == "directory") fs::create_directory("NIXORAPP.OVL");
+    if (k == "fifo") {
+      ASSERT_EQ(::mkfifo("NIXORAPP.OVL", 0644), 0);
+    }
+    if (k == "empty") test::write_file("NIXORAPP.OVL", "");
+    const MenuRun r = run_to_menu();
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.out, kCreditLines);
+    EXPECT_TRUE(r.menu == none.menu);
+    fs::remove("NIXORAPP.OVL");
+  }
+}
+
+// The title picture followed by 8 GiB of hole: the menu shows the picture as from the plain
+// file, and the run reads no more than the picture's bytes and one read-ahead chunk; reading
+// the whole file would have taken 8 GiB.
+TEST_F(OddTitleFile, AHugeFileIsReadOnlyAsFarAsThePicture) {
+  const std::string picture = test::read_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL");
+  ASSERT_GT(picture.size(), 128u);
+  test::write_file("NIXORAPP.OVL", picture);
+  const MenuRun plain = run_to_menu();
+  ASSERT_EQ(plain.run.status, 0);
+  fs::remove("NIXORAPP.OVL");
+  ASSERT_FALSE(run_to_menu().menu == plain.menu) << "the picture is not on the menu";
+  test::write_file("NIXORAPP.OVL", picture);
+
+  {
+    const int fd = ::open("NIXORAPP.OVL", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const bool grown = ::ftruncate(fd, static_cast<off_t>(8 * kGiB)) == 0;
+    ::close(fd);
+    if (!grown) GTEST_SKIP() << "this file system holds no file of 8 GiB";
+  }
+  const MenuRun huge = run_to_menu();
+  EXPECT_EQ(huge.run.status, 0);
+  EXPECT_EQ(huge.run.out, kCreditLines);
+  EXPECT_TRUE(huge.menu == plain.menu);
+  EXPECT_LT(huge.bytes_read, picture.size() + (uint64_t{1} << 20));
+  // The plain picture is read whole or nearly: the bound above is not met by reading nothing.
+  EXPECT_GE(plain.bytes_read, picture.size() / 2);
+  std::printf("title picture of %zu bytes: %llu bytes read from it alone, %llu from it with 8 GiB after it\n",
+              picture.size(), static_cast<unsigned long long>(plain.bytes_read),
+              static_cast<unsigned long long>(huge.bytes_read));
+}
+
+}  // namespace
+}  // namespace nixor
