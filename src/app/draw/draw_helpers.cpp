@@ -38,7 +38,7 @@ Status draw_text_at(Graphics& g, const char* text, int16_t x, int16_t y) {
 }
 
 Status erase_char(Graphics& g, char ch, int16_t x, int16_t y) {
-  g.set_color(7);
+  g.set_color(kBevelStyle.face);
   g.move_to(x, y);
   char text[2];
   std::snprintf(text, sizeof text, "%c", ch);

@@ -13,6 +13,18 @@ namespace {
 
 using test::WindowTest;
 
+// A whole run through ALSA on a machine without a sound card (as here and in CI; where a card
+// exists ALSA has nothing to complain of): the terminal shows the credit lines and nothing
+// else, no "ALSA lib ..." lines from alsa-lib looking for a card.
+TEST_F(WindowTest, TheTerminalShowsOnlyWhatTheProgramPrints) {
+  auto p = start({}, {{"SDL_AUDIODRIVER", "alsa"}});
+  ASSERT_TRUE(menu_ready(*p)) << p->err();
+  key("b q");
+  EXPECT_EQ(p->wait(20000), 0);
+  EXPECT_EQ(p->out(), std::string(kCreditLines));
+  EXPECT_EQ(p->err(), "");
+}
+
 TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   auto p = start({});
   ASSERT_TRUE(find(*p)) << p->err();

@@ -14,9 +14,10 @@ namespace nixor::test {
 class Process {
  public:
   // Starts argv[0] with argv in `cwd`, with `env` added to (or, for an empty value, removed
-  // from) the environment.
+  // from) the environment. With `stdout_fd` given, the child's standard output is that
+  // descriptor instead of the capture file (out() is then empty).
   Process(const std::vector<std::string>& argv, const std::string& cwd,
-          const std::vector<std::pair<std::string, std::string>>& env);
+          const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd = -1);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

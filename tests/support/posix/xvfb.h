@@ -22,6 +22,7 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
   bool ok() const { return pid_ > 0 && !display_.empty(); }
+  pid_t pid() const { return pid_; }
   const std::string& display() const { return display_; }  // ":N"
 
  private:
