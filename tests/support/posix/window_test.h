@@ -63,12 +63,13 @@ class WindowTest : public TempDirTest {
     sleep_ms(150);
     return up;
   }
-  // Types `text` into the focused window, a key at a time; presses keys named as xdotool
-  // names them
+  // Types `text` into the focused window, a key each `delay_ms`; presses keys named as
+  // xdotool names them
   // ("Return", "BackSpace", "Escape", several with spaces between). Each gives xdotool's
   // exit status.
-  int type(const std::string& text) {
-    return text.empty() ? 0 : xdotool(xvfb.display(), "type --delay 4 '" + text + "'");
+  int type(const std::string& text, int delay_ms = 4) {
+    if (text.empty()) return 0;
+    return xdotool(xvfb.display(), "type --delay " + std::to_string(delay_ms) + " '" + text + "'");
   }
   int key(const std::string& names) { return xdotool(xvfb.display(), "key " + names); }
   // An answer: its text, then Enter.
