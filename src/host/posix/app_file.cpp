@@ -1,5 +1,7 @@
 #include "host/app_file.h"
 
+#include "host/posix/durable.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@ namespace nixor {
 bool AppFile::open_for_append(const char* path) {
   close();
   error_.clear();
+  int refused = 0;
+  if (!storage_usable(refused)) return fail(refused);
   // O_APPEND puts every write at the end of the file as it is then, as the original's
   // append mode did; no O_TRUNC, so an existing file (even one ending in an end-of-file
   // byte 26) is kept whole. O_CLOEXEC keeps the handle out of any child process.
@@ -48,10 +52,14 @@ bool AppFile::write(std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   // Each piece is a completed answer (or the opening text); pushing it to the disk now is
-  // what lets a power cut lose no more than the answer being typed. Devices and special
-  // files that cannot be synced answer EINVAL, which is no failure of the write.
-  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(errno);
-  return true;
+  // what lets a power cut lose no more than the answer being typed.
+  int err = 0;
+  const Durability kept = make_durable(fd_, err);
+  if (kept == Durability::lost && known_start && ::ftruncate(fd_, before.st_size) != 0) {
+    // Bytes that storage refused are taken back, so that the file as it stands is what
+    // a reload of the page finds. The reason reported stays that of the storage.
+  }
+  return kept == Durability::kept ? true : fail(err);
 }
 
 bool AppFile::write_line(std::string_view line) {
