@@ -102,6 +102,42 @@ export async function canvasRgb(page) {
   return { w: got.w, h: got.h, rgb };
 }
 
+// A hash of the canvas's RGB bytes, computed in the page, so that waiting for a frame does not
+// carry the whole canvas out of the browser at every look.
+export function rgbHash(rgb) {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < rgb.length; i++) h = Math.imul(h ^ rgb[i], 16777619) >>> 0;
+  return h;
+}
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    let h = 0x811c9dc5;
+    for (let i = 0; i < d.length; i++) {
+      if ((i & 3) !== 3) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+    }
+    return { w: c.width, h: c.height, hash: h };
+  });
+}
+// The colours of a few canvas pixels, as 'r,g,b'.
+export async function canvasPixels(page, points) {
+  return page.evaluate((points) => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    return points.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)).join(','));
+  }, points);
+}
+
 export function differingPixels(a, b) {
   if (a.length !== b.length) return Infinity;
   let n = 0;
