@@ -99,7 +99,7 @@ serve-web: web
 # program for the reference files and frames.
 test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
 
 # The title picture is generated (tools/title/README.md).
 title:

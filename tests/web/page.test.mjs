@@ -160,8 +160,7 @@ describe('nixorapp in the browser', () => {
 
     // Deleting them, once confirmed, leaves no file; the program starts again.
     page.once('dialog', (d) => d.accept());
-    await page.click('#delete');
-    await page.waitForLoadState('load');
+    await Promise.all([page.waitForEvent('load'), page.click('#delete')]);
     await expectCanvas(page, menu, 'menu-after-delete');
     assert.equal(await page.evaluate(() => Module.nixorAppBytes()), null);
     await context.close();
