@@ -97,6 +97,14 @@ async function ended(page) {
   return eventually(() => page.evaluate(() => !document.getElementById('ended').hidden));
 }
 
+// Keys pressed while a tune sounds are not taken, so Q is pressed until the program ends.
+async function quit(page) {
+  return eventually(async () => {
+    await page.keyboard.press('q');
+    return page.evaluate(() => !document.getElementById('ended').hidden);
+  }, 20000, 250);
+}
+
 describe('nixorapp in the browser', () => {
   let server, browser, menu, panel;
 
@@ -208,8 +216,7 @@ describe('nixorapp in the browser', () => {
     await expectCanvas(page, menu, 'menu-refused');
     assert.match(await page.textContent('#notice'), /refused its storage/);
     await page.keyboard.press('a');
-    await page.keyboard.press('q');
-    assert.ok(await ended(page));
+    assert.ok(await quit(page), 'the program ends');
     assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: Permission denied/);
     assert.equal(await page.evaluate(() => Module.nixorAppBytes()), null);
     await context.close();
@@ -235,8 +242,7 @@ describe('nixorapp in the browser', () => {
     await answer(page, 'Zed Nix');
     await answer(page, 'Ann');
     await expectCanvas(page, menu, 'menu-after-quota');
-    await page.keyboard.press('q');
-    assert.ok(await ended(page));
+    assert.ok(await quit(page), 'the program ends');
     assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
     assert.match(await page.textContent('#notice'), /did not keep the last answer/);
     const kept = desktopRun(keysFor([['a', ['Zed Nix']]]));
