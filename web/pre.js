@@ -117,3 +117,41 @@ Module.nixorDeleteApp = function () {
   try { FS.unlink(NIXOR_APP); } catch (e) {}
   return nixorSync(false);
 };
+
+// Web Audio calls SDL's mixer for every 21 ms buffer, silent or not, which costs an idle tab
+// about 2 % of a core (against 0.1 % without sound output). After a second of silence the
+// page's AudioContext is suspended; every change of what the mixer plays resumes it first
+// (src/backends/sdl/sdl_audio.cpp), and the tone generator, which counts samples, not time,
+// then plays the tone whole from its start.
+var nixorSilentBuffers = 0;
+var nixorAudioSuspended = false;
+function nixorWatchAudio() {
+  var SDL2 = Module['SDL2'];
+  var node = SDL2 && SDL2.audio && SDL2.audio.scriptProcessorNode;
+  if (!node || node.nixorWatched) return;
+  node.nixorWatched = true;
+  var mix = node.onaudioprocess;
+  node.onaudioprocess = function (e) {
+    mix(e);
+    var data = e.outputBuffer.getChannelData(0);
+    for (var i = 0; i < data.length; i++) {
+      if (data[i] !== 0) {
+        nixorSilentBuffers = 0;
+        return;
+      }
+    }
+    if (++nixorSilentBuffers >= 48 && SDL2.audioContext.state === 'running') {
+      nixorAudioSuspended = true;
+      SDL2.audioContext.suspend().catch(function () {});
+    }
+  };
+}
+Module.nixorAudioChanged = function () {
+  nixorWatchAudio();
+  nixorSilentBuffers = 0;
+  var context = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (nixorAudioSuspended && context) {
+    nixorAudioSuspended = false;
+    context.resume().catch(function () {});
+  }
+};

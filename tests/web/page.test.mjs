@@ -206,6 +206,35 @@ describe('nixorapp in the browser', () => {
     await context.close();
   });
 
+  test('the sound output sleeps while silent and a beep wakes it whole', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu-sound');
+    // The mixer's output as it leaves for the speakers (outside the page's own watcher).
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode &&
+                                     Module.SDL2.audio.scriptProcessorNode.nixorWatched);
+    await page.evaluate(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode;
+      const mix = node.onaudioprocess;
+      window.levels = new Set();
+      node.onaudioprocess = (e) => {
+        mix(e);
+        for (const v of e.outputBuffer.getChannelData(0)) if (v !== 0) window.levels.add(v);
+      };
+    });
+    assert.ok(await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null,
+                                         { timeout: 20000 }), 'suspended while silent');
+    // Any other key on the menu gives a short low beep.
+    await page.keyboard.press('z');
+    await page.waitForFunction(() => window.levels.size > 0, null, { timeout: 20000 });
+    const levels = await page.evaluate(() => [...window.levels]);
+    const rate = await page.evaluate(() => Module.SDL2.audioContext.sampleRate);
+    // At the mixer's own rate the beep is a square wave: one level up, one down.
+    if (rate === 48000) assert.equal(levels.length, 2, `levels ${levels}`);
+    await context.close();
+  });
+
   test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
     const { context, page } = await newPage(browser);
     await exactCanvas(context);
