@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short web serve-web test-web title deps deps-test deps-bench deps-fuzz clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short web serve-web test-web web-figures title deps deps-test deps-bench deps-fuzz clean
 
 all: build
 
@@ -100,6 +100,11 @@ serve-web: web
 test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
+
+# The page's size, the time to its first frame and the idle tab's CPU (tests/web/figures.mjs).
+web-figures: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) node figures.mjs
 
 # The title picture is generated (tools/title/README.md).
 title:
