@@ -23,8 +23,11 @@ class WindowTest : public test::WindowTest {
     argv.insert(argv.end(), args.begin(), args.end());
     return std::make_unique<test::Process>(argv, dir_, env(extra_env));
   }
+  // 100 keys a second, faster than anyone types: the keyboard buffer holds 15 keys, as the
+  // PC's did, so a typist faster than the program's longest busy moment (a piece pushed to
+  // the disk, a panel opening) by 15 keys loses keys, there as here.
   void type(const std::string& text) {
-    if (!text.empty()) test::xdotool(xvfb.display(), "type --window " + win_ + " --delay 4 '" + text + "'");
+    if (!text.empty()) test::xdotool(xvfb.display(), "type --window " + win_ + " --delay 10 '" + text + "'");
   }
   void key(const std::string& name) { test::xdotool(xvfb.display(), "key --window " + win_ + " " + name); }
   void answer(const std::string& text) {
