@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 
@@ -69,6 +73,9 @@ bool SdlAudio::open_device() {
   if (id == 0) return false;
   device_id_ = id;
   SDL_PauseAudioDevice(id, 0);
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
+#endif
   return true;
 }
 
@@ -90,6 +97,11 @@ void SdlAudio::unlock_audio() {
     // the close that was due does not cut it off.
     if (!source_->silent()) silent_since_ms_.store(0);
     SDL_UnlockAudioDevice(device_id_);
+#ifdef __EMSCRIPTEN__
+    // A page's audio is suspended after a second of silence (web/pre.js); a change of what
+    // the mixer plays may start a tone, so it runs again.
+    EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
+#endif
     return;
   }
   if (source_ == nullptr || source_->silent()) return;
@@ -100,9 +112,15 @@ void SdlAudio::unlock_audio() {
 }
 
 uint64_t SdlAudio::idle_close_due_ms() const {
+#ifdef __EMSCRIPTEN__
+  // The page suspends its own audio in silence (web/pre.js), and a browser lets a page open
+  // sound only on a user's gesture: the output stays open there.
+  return 0;
+#else
   if (device_id_ == 0) return 0;
   const uint64_t since = silent_since_ms_.load();
   return since == 0 ? 0 : since + kIdleCloseMs;
+#endif
 }
 
 void SdlAudio::close_if_idle(uint64_t now_ms) {
