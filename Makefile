@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench fuzz fuzz-short title deps deps-test deps-bench deps-fuzz clean
+.PHONY: all build run test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -20,19 +20,26 @@ deps-bench:
 	@bash scripts/install-deps build bench
 deps-fuzz:
 	@bash scripts/install-deps fuzz
+deps-package:
+	@bash scripts/install-deps build package
 
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
+# Only the program: the tests and benchmarks are built by the targets that run them.
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp
 
 run: build
 	@mkdir -p run
 	@if [ -f assets/NIXORAPP.OVL ] && [ ! -e run/NIXORAPP.OVL ]; then cp assets/NIXORAPP.OVL run/; fi
 	cd run && ../$(BUILD_DIR)/nixorapp $(ARGS)
 
-test: deps-test build
+# Configures again, so that a build folder made by `make run` before GoogleTest was installed
+# gets its tests.
+test: deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 $(ASAN_DIR)/build.ninja: | deps
@@ -43,7 +50,7 @@ test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: deps-bench build
+bench: deps-bench $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) -DNIXOR_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(BUILD_DIR)/bench/nixor_bench
@@ -75,6 +82,14 @@ fuzz-short:
 title:
 	@bash scripts/install-deps tools
 	python3 tools/title/make_title.py assets/NIXORAPP.OVL
+
+# The icons are generated too (tools/icon/README.md).
+icon:
+	python3 tools/icon/make_icon.py assets/icon
+
+# Every file installed around the program passes its format's validator.
+check-package: deps-package
+	@bash scripts/check-package
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
