@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -34,6 +34,12 @@ run: build
 	@mkdir -p run
 	@if [ -f assets/NIXORAPP.OVL ] && [ ! -e run/NIXORAPP.OVL ]; then cp assets/NIXORAPP.OVL run/; fi
 	cd run && ../$(BUILD_DIR)/nixorapp $(ARGS)
+
+# Installs the program and the files a desktop expects (CMake's install rules) under PREFIX,
+# staged below DESTDIR when that is given.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # Configures again, so that a build folder made by `make run` before GoogleTest was installed
 # gets its tests.
@@ -91,7 +97,7 @@ title:
 
 # The icons are generated too (tools/icon/README.md).
 icon:
-	python3 tools/icon/make_icon.py assets/icon
+	python3 tools/icon/make_icon.py assets/icon --cpp src/backends/sdl/window_icon.cpp
 
 # Every file installed around the program passes its format's validator.
 check-package: deps-package
