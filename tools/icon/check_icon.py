@@ -2,7 +2,7 @@
 """Checks the checked-in icons: make_icon.py writes the same bytes again, and the SVG drawn by
 librsvg looks like the PNG that make_icon.py rasterised from the same shapes.
 
-Usage: check_icon.py ICON_DIR   (needs rsvg-convert from librsvg2-bin)
+Usage: check_icon.py ICON_DIR [WINDOW_ICON.cpp]   (needs rsvg-convert from librsvg2-bin)
 
 The rasteriser here and librsvg differ only in how they smooth edges, so the two 256 x 256
 pictures must agree to within a small mean difference per channel; a shape or colour that the
@@ -58,15 +58,22 @@ def read_png_rgba(path):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         sys.exit(__doc__)
     icon_dir = argv[1]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        subprocess.run([sys.executable, os.path.join(HERE, "make_icon.py"), tmp], check=True)
-        for name in sorted(os.listdir(tmp)):
-            mine = os.path.join(icon_dir, name)
-            if not os.path.exists(mine) or open(mine, "rb").read() != open(os.path.join(tmp, name), "rb").read():
+        made = os.path.join(tmp, "made")
+        cmd = [sys.executable, os.path.join(HERE, "make_icon.py"), made]
+        if len(argv) == 3:
+            cmd += ["--cpp", os.path.join(tmp, "window_icon.cpp")]
+        subprocess.run(cmd, check=True)
+        pairs = [(os.path.join(icon_dir, n), os.path.join(made, n)) for n in sorted(os.listdir(made))]
+        if len(argv) == 3:
+            pairs.append((argv[2], os.path.join(tmp, "window_icon.cpp")))
+        for mine, theirs in pairs:
+            name = os.path.basename(mine)
+            if not os.path.exists(mine) or open(mine, "rb").read() != open(theirs, "rb").read():
                 failures.append("%s differs from what make_icon.py writes now" % name)
         drawn = os.path.join(tmp, "rsvg.png")
         subprocess.run(["rsvg-convert", "-w", "256", "-h", "256", "-o", drawn,
