@@ -1,7 +1,10 @@
 #include "app/title/title_image.h"
 
+<<<<<<< HEAD
 #include "app/shell/texts.h"
 #include "host/folders.h"
+=======
+>>>>>>> main
 #include "host/title_file.h"
 
 namespace nixor {
