@@ -28,7 +28,7 @@ $(BUILD_DIR)/build.ninja: | deps
 
 # Only the program: the tests and benchmarks are built by the targets that run them.
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixorapp-read
 
 run: build
 	@mkdir -p run

@@ -1,10 +1,6 @@
 #include "app/title/title_image.h"
 
-<<<<<<< HEAD
-#include "app/shell/texts.h"
 #include "host/folders.h"
-=======
->>>>>>> main
 #include "host/title_file.h"
 
 namespace nixor {

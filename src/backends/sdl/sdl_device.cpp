@@ -114,24 +114,16 @@ bool SdlDevice::open_screen() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-<<<<<<< HEAD
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidthPx * scale, aspect_h * scale, flags);
-  if (window_ == nullptr) return false;
-  set_window_icon();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-=======
   {
     // libdecor loads its decoration plugins here on Wayland, and says so on standard error.
     const QuietStandardError quiet;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidthPx * scale, aspect_h * scale, flags);
     if (window_ == nullptr) return false;
+    set_window_icon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
->>>>>>> main
   if (renderer_ == nullptr) {
     close_screen();
     return false;
