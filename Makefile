@@ -86,6 +86,13 @@ fuzz: $(FUZZ_DIR)/pcx_fuzz
 	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus \
 	  > fuzz-out/fuzz.log 2>&1 || { tail -n 60 fuzz-out/fuzz.log; exit 1; }
 	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/fuzz.log || true
+	@mkdir -p fuzz-out/app_corpus
+	@echo "fuzzing nixorapp-read's reader for $(FUZZ_SECONDS) s (progress in fuzz-out/app_fuzz.log)"
+	@$(FUZZ_DIR)/fuzz/app_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	  -dict=fuzz/app_file.dict -artifact_prefix=fuzz-out/app- -print_final_stats=1 \
+	  fuzz-out/app_corpus fuzz/app_corpus > fuzz-out/app_fuzz.log 2>&1 \
+	  || { tail -n 60 fuzz-out/app_fuzz.log; exit 1; }
+	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/app_fuzz.log || true
 
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60

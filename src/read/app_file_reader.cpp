@@ -138,10 +138,12 @@ void separate_glued_lines(std::vector<Line>& lines) {
   lines = std::move(out);
 }
 
+// Digits with the marks and blanks that phone numbers are written with; an empty answer
+// counts too.
 bool is_phone_like(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '(' || c == ')' || c == '.' ||
-           c == '/';
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '(' ||
+           c == ')' || c == '.' || c == '/';
   });
 }
 
@@ -168,7 +170,7 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number) 
       const std::string_view name = rest.substr(0, g), phone = rest.substr(g + 1);
       if (name.size() > kNameMax || phone.size() > kPhoneMax) continue;
       ++candidates;
-      if (is_phone_like(phone)) best = g;
+      if (!phone.empty() && is_phone_like(phone)) best = g;
     }
     b.ambiguous = candidates > 1;
     if (best) {
@@ -186,9 +188,12 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number) 
   };
   std::optional<Split> best;
   int candidates = 0;
+  // Lower is likelier: a phone number that looks like one, a NUP without blanks (a word or
+  // a password), then the longest phone number.
   auto score = [&](Split s) {
     const std::string_view phone = rest.substr(s.i + 1, s.j - s.i - 1), nup = rest.substr(s.j + 1);
-    return std::array<std::size_t, 3>{blanks(phone), blanks(nup), rest.size() - s.i};
+    return std::array<std::size_t, 3>{is_phone_like(phone) ? 0u : 1u, blanks(nup),
+                                      kPhoneMax - std::min(kPhoneMax, phone.size())};
   };
   for (std::size_t a = 0; a < gaps.size(); ++a) {
     for (std::size_t c = a + 1; c < gaps.size(); ++c) {

@@ -26,8 +26,9 @@ struct Line {
 
 // A courier's board line "BOARD [n] : name phone NUP". The three answers are joined by one
 // blank each and may hold blanks themselves, so the split is the one that fits the editor's
-// limits (20, 13 and 15 characters) with the fewest blanks in the phone number and then in
-// the NUP; `ambiguous` says that another split would have fitted too.
+// limits (20, 13 and 15 characters) with a phone number made of digits and phone marks, a
+// NUP with the fewest blanks and the longest phone number; `ambiguous` says that another
+// split would have fitted the limits too, and `line` keeps the line as it is.
 struct BoardAnswer {
   int number = 0;  // 1 to 3
   std::string_view name, phone, nup;
