@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -106,9 +106,16 @@ title:
 icon:
 	python3 tools/icon/make_icon.py assets/icon --cpp src/backends/sdl/window_icon.cpp
 
-# Every file installed around the program passes its format's validator.
-check-package: deps-package
-	@bash scripts/check-package
+# The Debian package, nixorapp_<version>_<arch>.deb here (scripts/make-deb says how).
+deb: deps-package
+	@JOBS=$(JOBS) bash scripts/make-deb .
+
+# Every file installed around the program passes its format's validator, the package passes
+# lintian, and the package unpacked into a throw-away root runs (a test under Xvfb).
+check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_tests
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/check-package
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -149,6 +149,10 @@ TEST_F(InstalledTest, TheDebianPackageRunsFromAnyFolderWithItsTitlePicture) {
   apply_for_vga({root + "/usr/games/nixorapp", "--scale=1", "--square-pixels", "-S"},
                 dir_ + "/work", {});
   EXPECT_EQ(test::read_file(dir_ + "/work/NIXOR.APP"), expected_file());
+  // The reader beside it reads the answer back.
+  ASSERT_EQ(test::run_command("cd '" + dir_ + "/work' && '" + root + "/usr/games/nixorapp-read' --csv", &out), 0);
+  EXPECT_NE(out.find("\r\n1,"), std::string::npos) << out;
+  EXPECT_NE(out.find(",vga,yes,Inst,Ada,"), std::string::npos) << out;
 }
 
 TEST_F(InstalledTest, TheWindowCarriesTheBuiltInIconAndTheDesktopEntrysClass) {
