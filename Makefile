@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan bench fuzz fuzz-short title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan bench fuzz fuzz-short web serve-web test-web web-figures title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -97,6 +97,35 @@ fuzz: $(FUZZ_DIR)/pcx_fuzz
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
+# The browser build: build-web/ holds the whole page (index.html, nixorapp.js and .wasm, the
+# title picture). SDL2 for WebAssembly is built once into build-web/deps. Debian's emscripten
+# runs its optimiser under the node on PATH and finds its modules only in Debian's folder.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	@bash scripts/install-deps build web
+	@JOBS=$(JOBS) bash scripts/build-sdl2-web $(WEB_DIR)/deps
+	@[ -f $(WEB_DIR)/build.ninja ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DNIXOR_TESTS=OFF -DNIXOR_WEB_SDL2=$(abspath $(WEB_DIR))/deps/sdl2
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web: web
+	@echo "nixorapp in the browser: http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser build in headless Chromium (tests/web), against the desktop build's headless
+# program for the reference files and frames.
+test-web: web build
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
+
+# The page's size, the time to its first frame and the idle tab's CPU (tests/web/figures.mjs).
+web-figures: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) node figures.mjs
+
 # The title picture is generated (tools/title/README.md).
 title:
 	@bash scripts/install-deps tools
@@ -114,8 +143,8 @@ deb: deps-package
 # lintian, and the package unpacked into a throw-away root runs (a test under Xvfb).
 check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) >/dev/null
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_tests
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_window_tests
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/check-package
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "backends/headless/headless_device.h"
-#include "support/harness.h"
-#include "support/xvfb.h"
+#include "support/files.h"
+#include "support/posix/process.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
 
 namespace nixor {
 namespace {

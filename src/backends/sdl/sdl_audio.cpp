@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "host/quiet_stderr.h"
 
 namespace nixor {
@@ -51,6 +55,9 @@ bool SdlAudio::open_audio(AudioSource& source) {
   device_id_ = id;
   source_ = &source;
   SDL_PauseAudioDevice(id, 0);
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
+#endif
   return true;
 }
 
@@ -68,6 +75,11 @@ void SdlAudio::lock_audio() {
 
 void SdlAudio::unlock_audio() {
   if (device_id_ != 0) SDL_UnlockAudioDevice(device_id_);
+#ifdef __EMSCRIPTEN__
+  // A page's audio is suspended after a second of silence (web/pre.js); a change of what the
+  // mixer plays may start a tone, so it runs again.
+  if (device_id_ != 0) EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
+#endif
 }
 
 }  // namespace nixor

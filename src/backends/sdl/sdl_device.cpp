@@ -5,6 +5,9 @@
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/web_wait.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +29,15 @@ void wake_event_wait() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
+}
+
+// One SDL event within `timeout_ms` (negative: for ever): 1 with the event, 0 on time-out.
+int wait_sdl_event(SDL_Event* e, int timeout_ms) {
+#ifdef __EMSCRIPTEN__
+  return web_wait_event(e, timeout_ms);
+#else
+  return timeout_ms < 0 ? SDL_WaitEvent(e) : SDL_WaitEventTimeout(e, timeout_ms);
+#endif
 }
 
 // SDL events translated in one wait at most: a few frames' worth of a fast typist and a
@@ -411,9 +423,9 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     int got = 0;
     const uint64_t now = now_ms();
     if (deadline_ms == kWaitForever) {
-      got = SDL_WaitEvent(&e);
+      got = wait_sdl_event(&e, -1);
     } else if (deadline_ms > now) {
-      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
+      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
     } else {
       got = SDL_PollEvent(&e);
     }
