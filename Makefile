@@ -50,7 +50,9 @@ test: deps-test $(BUILD_DIR)/build.ninja
 
 # Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
 # at the PNG files before committing them.
-goldens: deps-test build
+goldens: deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_tests
 	NIXOR_UPDATE_GOLDEN=1 $(BUILD_DIR)/tests/nixor_tests --gtest_filter='GoldenFrame.*'
 
 $(ASAN_DIR)/build.ninja: | deps
@@ -123,6 +125,7 @@ serve-web: web
 # The browser build in headless Chromium (tests/web), against the desktop build's headless
 # program for the reference files and frames.
 test-web: web build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_headless_run
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
 
