@@ -57,6 +57,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);
   void layout();  // recomputes where the screen stands in the window
   void show_picture();  // sends the presenter's waiting picture
+  void set_window_icon();
   bool to_screen(int wx, int wy, int16_t& x, int16_t& y) const;
   void update_cursor(int wx, int wy);
 
