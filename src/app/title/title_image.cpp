@@ -1,5 +1,7 @@
 #include "app/title/title_image.h"
 
+#include <functional>
+
 #include "host/title_file.h"
 
 namespace nixor {
@@ -8,8 +10,21 @@ void show_title_image(Program& p) {
   // The buffer lives only for the copy: nothing refers to it afterwards, and its
   // descriptor's destructor gives the store back.
   BufferDescriptor desc;
-  const int16_t loaded =
-      load_pcx_file(p.kit.gfx, p.s.memory_kind, kTitleImageFile, desc, p.s.display_type);
+  // A header can ask for gigabytes of padding that take many seconds to decode; the window's
+  // close and the system's quit requests are looked at meanwhile, and end the load and the
+  // run at once, as they would on the menu.
+  bool quit = false;
+  const std::function<bool()> keep_going = [&p, &quit] {
+    try {
+      p.kit.poll();
+    } catch (const QuitRequest&) {
+      quit = true;
+    }
+    return !quit;
+  };
+  const int16_t loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, kTitleImageFile, desc,
+                                       p.s.display_type, keep_going);
+  if (quit) throw QuitRequest{};
   p.store(loaded);
   // Any failure leaves the black page that start-up cleared, without a word: the menu is
   // drawn on it as usual, and the next stored status overwrites this one.
