@@ -167,6 +167,30 @@ TEST_F(Surroundings, AKeyFloodCostsAtMostFifteenBeeps) {
   EXPECT_LE(beeps, 25u);
 }
 
+// A client (here xdotool; without a window manager nothing stops it) makes the window
+// 32,767 pixels square: the program takes it back to its maximum size and draws nothing
+// until it is there. Then down to 1 x 1 and back: the menu is drawn again as it was.
+TEST_F(Surroundings, AHugeWindowIsTakenBackAndResizingKeepsWorking) {
+  auto prog = start();
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 32767 32767");
+  test::sleep_ms(1500);
+  ASSERT_TRUE(prog->running()) << prog->err();
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 1 1");
+  test::sleep_ms(300);
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 640 350");
+  EXPECT_TRUE(test::eventually(
+      [&] {
+        test::Screenshot shot;
+        return test::screenshot(xvfb.display(), win_, shot) && shot.width == 640 &&
+               test::ega_index(shot.at(265, 14)) == 15;
+      },
+      10000))
+      << "the menu is not drawn again";
+  key("Escape");
+  EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+}
+
 // A title picture of 8 x 32,767 pixels whose header says each of its 4 plane lines holds
 // 65,535 bytes: 8.6 GB of padding to decode (the file is a hole of that size after its
 // header, all literal zero bytes) for a picture of 256 KiB, many seconds of work. The
