@@ -167,6 +167,21 @@ TEST_F(Surroundings, AKeyFloodCostsAtMostFifteenBeeps) {
   EXPECT_LE(beeps, 25u);
 }
 
+// The X server stops answering (stopped with SIGSTOP) while a form is open: a SIGTERM must
+// still end the run within a few seconds, the finished answers on disk, although the
+// shutdown cannot talk to the server any more.
+TEST_F(Surroundings, AFrozenXServerDoesNotHoldASigtermBack) {
+  auto prog = start();
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  ASSERT_TRUE(three_answers()) << test::read_file("NIXOR.APP");
+  ::kill(xvfb.pid(), SIGSTOP);
+  prog->signal(SIGTERM);
+  const int status = prog->wait(15000);
+  ::kill(xvfb.pid(), SIGCONT);
+  EXPECT_EQ(status, 0) << "the run waited for the X server";
+  EXPECT_EQ(test::read_file("NIXOR.APP"), kThreeAnswers);
+}
+
 // A client (here xdotool; without a window manager nothing stops it) makes the window
 // 32,767 pixels square: the program takes it back to its maximum size and draws nothing
 // until it is there. Then down to 1 x 1 and back: the menu is drawn again as it was.
