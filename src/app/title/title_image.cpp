@@ -1,7 +1,9 @@
 #include "app/title/title_image.h"
 
 #include <functional>
+#include <string>
 
+#include "host/folders.h"
 #include "host/title_file.h"
 
 namespace nixor {
@@ -10,6 +12,10 @@ void show_title_image(Program& p) {
   // The buffer lives only for the copy: nothing refers to it afterwards, and its
   // descriptor's destructor gives the store back.
   BufferDescriptor desc;
+  // The current directory's picture, as the program has always read it; an installed copy
+  // only where the directory has none, so that a program started from the desktop menu in
+  // a folder of the user's own still shows its title.
+  const std::string file = data_file(kTitleImageFile);
   // A header can ask for gigabytes of padding that take many seconds to decode; the window's
   // close and the system's quit requests are looked at meanwhile, and end the load and the
   // run at once, as they would on the menu.
@@ -22,7 +28,7 @@ void show_title_image(Program& p) {
     }
     return !quit;
   };
-  const int16_t loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, kTitleImageFile, desc,
+  const int16_t loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc,
                                        p.s.display_type, keep_going);
   if (quit) throw QuitRequest{};
   p.store(loaded);
