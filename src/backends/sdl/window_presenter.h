@@ -51,6 +51,11 @@ class WindowPresenter {
   // Sends the waiting picture now, whatever the refresh; answers whether one went out. A
   // picture that cannot go out (no surface) is not retried until the next frame is taken.
   bool show(uint64_t now_ms);
+  // Forgets the waiting picture; the next one taken is drawn whole.
+  void drop_waiting() {
+    waiting_ = false;
+    full_ = true;
+  }
 
   // Where the picture stands in the window, in the surface's pixels, and the surface's
   // size (its pixels per window point are the mouse's scale).

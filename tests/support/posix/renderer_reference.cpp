@@ -1,4 +1,4 @@
-#include "support/renderer_reference.h"
+#include "support/posix/renderer_reference.h"
 
 #include <SDL.h>
 #include <sys/wait.h>

@@ -1,5 +1,6 @@
-// The real program's window, pixel for pixel, against the picture it showed when it drew
-// through SDL's renderer: the same session (the menu with the pointer at one spot, then a
+// The window's picture, pixel for pixel, against the one the program showed when it drew
+// through SDL's renderer: the sharp scaler alone on a frame of random colours in every kind
+// of window, then the real program's window in the same session (the menu with the pointer at one spot, then a
 // form with a few characters typed, drawn as changed rectangles only) at scale 1 with square
 // pixels, at scale 2 in 4:3, in a window resized by the user and in fullscreen. The frame
 // itself comes from the scale 1 square window, whose pixels are the screen's, and must match
@@ -10,18 +11,73 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/frame_convert.h"
 #include "backends/sdl/sharp_scaler.h"
-#include "support/harness.h"
-#include "support/renderer_reference.h"
-#include "support/window_test.h"
-#include "support/xvfb.h"
+#include "support/posix/renderer_reference.h"
+#include "support/posix/window_test.h"
+#include "support/posix/xvfb.h"
+#include "support/program.h"
+#include "support/wait.h"
 
 namespace nixor {
 namespace {
+
+constexpr int kW = kScaledScreenW, kH = kScaledScreenH;
+
+// Whole-number scales give the same pixels. Elsewhere the two differ only in rounding: by one
+// step of a channel for each axis that is filtered (a sampler rounds the blend of two columns
+// before it blends two rows).
+int tolerance(int w, int h, PixelAspect aspect) {
+  const ScreenLayout l = layout_screen(w, h, aspect);
+  return (l.picture.w != kW * l.kx) + (l.picture.h != kH * l.ky);
+}
+
+TEST(ScalerPicture, IsTheOneSdlsRendererGaveInEveryKindOfWindow) {
+  test::Xvfb xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  struct Window {
+    int w, h;
+    PixelAspect aspect;
+    const char* what;
+  };
+  // Scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024 screen, resized windows where
+  // one or both axes are filtered, one smaller than the screen.
+  const Window windows[] = {
+      {640, 350, PixelAspect::square, "scale 1, square"},
+      {1280, 700, PixelAspect::square, "scale 2, square"},
+      {640, 480, PixelAspect::ega_4_3, "scale 1, 4:3"},
+      {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
+      {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
+      {1280, 1024, PixelAspect::square, "fullscreen, square"},
+      {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
+      {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
+      {2000, 1400, PixelAspect::square, "resized, square"},
+      {500, 300, PixelAspect::square, "smaller than the screen"},
+  };
+  // Every colour beside every other, at every weight the windows use.
+  std::mt19937 rng(2);
+  std::vector<uint8_t> frame(kScreenPixels);
+  for (uint8_t& p : frame) p = static_cast<uint8_t>(rng() & 15);
+  for (const Window& win : windows) {
+    SharpScaler s;
+    s.set_layout(win.w, win.h, win.aspect);
+    std::vector<uint32_t> ours(static_cast<std::size_t>(win.w) * win.h, 0xFF000000);
+    s.draw(frame.data(), PixelRect{0, 0, kW, kH}, kEgaPalette, ours.data(), static_cast<std::size_t>(win.w) * 4);
+    const std::vector<uint32_t> theirs = test::renderer_picture(frame, win.w, win.h, win.aspect);
+    int worst = 0, differ = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      const int d = test::channel_difference(ours[i], theirs[i]);
+      worst = std::max(worst, d);
+      differ += d != 0;
+    }
+    EXPECT_LE(worst, tolerance(win.w, win.h, win.aspect)) << win.what << ": " << differ << " pixels differ";
+  }
+}
 
 // Where the pointer's hot spot is put: over the title picture, away from every button.
 constexpr int kSpotX = 600, kSpotY = 330;
@@ -52,40 +108,41 @@ class E2ePictureTest : public test::WindowTest {
         10000);
   }
 
-  // Runs the session in a window of w x h (after `resize_to`, when given) and shoots it.
+  // Runs the session in a window of w x h (resized to it by the test first, when asked, as a
+  // user or a window manager would) and shoots it.
   void run(const std::vector<std::string>& args, int w, int h, PixelAspect aspect, Shots& shots,
            bool resize_first = false) {
     std::vector<std::string> argv = {NIXOR_BINARY, "-S"};
     argv.insert(argv.end(), args.begin(), args.end());
     test::Process proc(argv, dir_, env());
-    const std::string win = test::find_window(xvfb.display(), "NIXOR Application", 20000, proc.pid());
-    ASSERT_FALSE(win.empty()) << proc.err();
+    ASSERT_TRUE(find(proc)) << proc.err();
     if (resize_first) {
       test::sleep_ms(500);
       // Moved to the corner first, so that the whole window stays on the 1280 x 1024 screen
       // (a screenshot holds only what is on it).
-      ASSERT_EQ(test::xdotool(xvfb.display(), "windowmove " + win + " 0 0 windowsize " + win + " " +
+      ASSERT_EQ(test::xdotool(xvfb.display(), "windowmove " + win_ + " 0 0 windowsize " + win_ + " " +
                                                   std::to_string(w) + " " + std::to_string(h)),
                 0);
     }
     test::Screenshot ignored;
-    ASSERT_TRUE(settled(win, w, h, ignored)) << "no window of " << w << " x " << h << " but " << ignored.width
-                                             << " x " << ignored.height;
+    ASSERT_TRUE(settled(win_, w, h, ignored)) << "no window of " << w << " x " << h << " but " << ignored.width
+                                              << " x " << ignored.height;
     test::sleep_ms(300);  // the loop discards the keys typed during start-up
+    focus();
     const PixelRect p = layout_screen(w, h, aspect).picture;
     const int wx = p.x + (2 * kSpotX + 1) * p.w / (2 * kScaledScreenW);
     const int wy = p.y + (2 * kSpotY + 1) * p.h / (2 * kScaledScreenH);
-    ASSERT_EQ(test::xdotool(xvfb.display(), "mousemove --window " + win + " " + std::to_string(wx) + " " +
+    ASSERT_EQ(test::xdotool(xvfb.display(), "mousemove --window " + win_ + " " + std::to_string(wx) + " " +
                                                 std::to_string(wy)),
               0);
     test::sleep_ms(300);
-    ASSERT_TRUE(settled(win, w, h, shots.menu));
-    ASSERT_EQ(test::xdotool(xvfb.display(), "key --window " + win + " a"), 0);
+    ASSERT_TRUE(settled(win_, w, h, shots.menu));
+    ASSERT_EQ(key("a"), 0);
     test::sleep_ms(1000);
-    ASSERT_EQ(test::xdotool(xvfb.display(), std::string("type --delay 60 --window ") + win + " '" + kTyped + "'"), 0);
+    ASSERT_EQ(type(kTyped, 60), 0);
     test::sleep_ms(500);
-    ASSERT_TRUE(settled(win, w, h, shots.form)) << "form: " << shots.form.width << " x " << shots.form.height
-                                                << " " << proc.err();
+    ASSERT_TRUE(settled(win_, w, h, shots.form)) << "form: " << shots.form.width << " x " << shots.form.height
+                                                 << " " << proc.err();
     proc.signal(SIGTERM);
     proc.wait(5000);
   }
@@ -151,29 +208,29 @@ TEST_F(E2ePictureTest, EveryWindowShowsWhatTheRendererShowedForTheSameSession) {
     EXPECT_EQ(differ, 0) << "pixels of the scale 1 window that are not the kit's frame with its pointer";
   }
 
-  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  setenv("DISPLAY", xvfb.display().c_str(), 1);  // for the renderer's reference
   struct Case {
     std::vector<std::string> args;
     int w, h;
     PixelAspect aspect;
     bool resize_first;
-    int tolerance;  // one step of a channel for each axis that is filtered
     const char* what;
   };
   const Case cases[] = {
-      {{"--scale=2"}, 1280, 960, PixelAspect::ega_4_3, false, 1, "scale 2, 4:3"},
-      {{"--scale=1"}, 1000, 700, PixelAspect::ega_4_3, true, 2, "a window resized to 1000 x 700"},
+      {{"--scale=2"}, 1280, 960, PixelAspect::ega_4_3, false, "scale 2, 4:3"},
+      {{"--scale=1"}, 1000, 700, PixelAspect::ega_4_3, true, "a window resized to 1000 x 700"},
       // Xvfb has no window manager to make the window cover the screen: the test does it.
-      {{"--fullscreen"}, 1280, 1024, PixelAspect::ega_4_3, true, 1, "fullscreen"},
-      {{"--scale=2", "--square-pixels"}, 1280, 700, PixelAspect::square, false, 0, "scale 2, square"},
+      {{"--fullscreen"}, 1280, 1024, PixelAspect::ega_4_3, true, "fullscreen"},
+      {{"--scale=2", "--square-pixels"}, 1280, 700, PixelAspect::square, false, "scale 2, square"},
   };
   for (const Case& c : cases) {
     Shots shots;
     run(c.args, c.w, c.h, c.aspect, shots, c.resize_first);
     if (HasFatalFailure()) break;
     int differ = 0;
-    EXPECT_LE(worst_difference(shots.menu, menu, c.aspect, differ), c.tolerance) << c.what << ", menu: " << differ;
-    EXPECT_LE(worst_difference(shots.form, form, c.aspect, differ), c.tolerance) << c.what << ", form: " << differ;
+    const int allowed = tolerance(c.w, c.h, c.aspect);
+    EXPECT_LE(worst_difference(shots.menu, menu, c.aspect, differ), allowed) << c.what << ", menu: " << differ;
+    EXPECT_LE(worst_difference(shots.form, form, c.aspect, differ), allowed) << c.what << ", form: " << differ;
   }
 }
 

@@ -1,7 +1,6 @@
-// The window's picture drawn by the sharp scaler: every change drawn alone leaves the window
-// as a whole redraw would, and the picture is the one the program showed when it drew
-// through SDL's renderer (a nearest copy into a texture of the whole multiple, then a linear
-// copy to the window), compared here pixel for pixel with that path run in a real window.
+// The window's picture drawn by the sharp scaler: where the screen stands in the window, and
+// every change drawn alone leaves the window as a whole redraw would. (The picture itself is
+// compared with SDL's renderer in a real window by e2e/window/picture_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +11,6 @@
 
 #include "backends/sdl/frame_convert.h"
 #include "backends/sdl/sharp_scaler.h"
-#include "support/renderer_reference.h"
-#include "support/xvfb.h"
 
 namespace nixor {
 namespace {
@@ -107,32 +104,6 @@ TEST(SharpScaler, NothingChangedDrawsNothing) {
   EXPECT_TRUE(s.draw(frame.data(), PixelRect{}, kPalette, out.data(), 1280 * 4).empty());
   EXPECT_TRUE(s.draw(frame.data(), PixelRect{700, 10, 5, 5}, kPalette, out.data(), 1280 * 4).empty());
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint32_t p) { return p == 0; }));
-}
-
-TEST(SharpScaler, ThePictureIsTheOneSdlsRendererGave) {
-  test::Xvfb xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
-  setenv("DISPLAY", xvfb.display().c_str(), 1);
-  const std::vector<uint8_t> frame = random_frame(2);
-  for (const Window& win : kWindows) {
-    SharpScaler s;
-    s.set_layout(win.w, win.h, win.aspect);
-    const std::vector<uint32_t> ours = draw_whole(s, frame, win.w, win.h);
-    const std::vector<uint32_t> theirs = test::renderer_picture(frame, win.w, win.h, win.aspect);
-    // Whole-number scales give the same pixels. Elsewhere the two differ only in rounding:
-    // by one step of a channel for each axis that is filtered (a sampler rounds the blend of
-    // two columns before it blends two rows).
-    const ScreenLayout& l = s.layout();
-    const int filtered_axes = (l.picture.w != kW * l.kx) + (l.picture.h != kH * l.ky);
-    int worst = 0, differ = 0;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-      const int d = test::channel_difference(ours[i], theirs[i]);
-      worst = std::max(worst, d);
-      differ += d != 0;
-
-    }
-    EXPECT_LE(worst, filtered_axes) << win.what << ": " << differ << " pixels differ";
-  }
 }
 
 }  // namespace
