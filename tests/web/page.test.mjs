@@ -276,6 +276,27 @@ describe('nixorapp in the browser', () => {
     await context.close();
   });
 
+  test('a resized window is drawn again at the new size, sharply scaled', async () => {
+    const { page } = await newPage(browser, { width: 700, height: 480 });
+    await page.goto(server.url + kExact);
+    await page.waitForFunction(() => document.getElementById('canvas').width === 700);
+    await page.setViewportSize({ width: 1400, height: 900 });
+    // Square pixels: the largest whole multiple that fits, 2 x 2, centred on black.
+    const at = (c, x, y) => { const i = (y * c.w + x) * 3; return [c.rgb[i], c.rgb[i + 1], c.rgb[i + 2]].join(','); };
+    const menuAt = (x, y) => { const i = (y * 640 + x) * 3; return [menu[i], menu[i + 1], menu[i + 2]].join(','); };
+    const points = [[5, 5], [300, 60], [320, 175], [600, 330], [100, 300]];
+    const drawn = await eventually(async () => {
+      const c = await canvasRgb(page);
+      if (c.w !== 1400) return false;
+      const left = (c.w - 1280) >> 1, top = (c.h - 700) >> 1;
+      return points.every(([x, y]) => at(c, left + 2 * x, top + 2 * y) === menuAt(x, y) &&
+                                      at(c, left + 2 * x + 1, top + 2 * y + 1) === menuAt(x, y)) &&
+             at(c, 0, 0) === '0,0,0';
+    });
+    assert.ok(drawn, 'the menu at twice its size in the middle of the canvas');
+    await page.context().close();
+  });
+
   test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
     const { context, page } = await newPage(browser);
     await exactCanvas(context);
