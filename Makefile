@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short web serve-web test-web web-figures title deps deps-test deps-bench deps-fuzz clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan goldens bench fuzz fuzz-short web serve-web test-web web-figures title deps deps-test deps-bench deps-fuzz clean
 
 all: build
 
@@ -34,6 +34,11 @@ run: build
 
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
+# at the PNG files before committing them.
+goldens: deps-test build
+	NIXOR_UPDATE_GOLDEN=1 $(BUILD_DIR)/tests/nixor_tests --gtest_filter='GoldenFrame.*'
 
 $(ASAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIXOR_SANITIZE=ON -DNIXOR_BENCH=OFF $(CMAKE_FLAGS)

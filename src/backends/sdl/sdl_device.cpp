@@ -404,15 +404,24 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     }
     SDL_Event e;
     int got = 0;
+    audio_.close_if_idle(now_ms());
     const uint64_t now = now_ms();
-    if (deadline_ms == kWaitForever) {
+    // The wait also ends when the sound output is due to close for silence.
+    uint64_t until = deadline_ms;
+    if (const uint64_t close_at = audio_.idle_close_due_ms(); close_at != 0) {
+      until = std::min(until, std::max(close_at, now));
+    }
+    if (until == kWaitForever) {
       got = wait_sdl_event(&e, -1);
-    } else if (deadline_ms > now) {
-      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
+    } else if (until > now) {
+      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX)));
     } else {
       got = SDL_PollEvent(&e);
     }
-    if (got == 0) return;  // the deadline has come
+    if (got == 0) {
+      if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;  // the deadline has come
+      continue;  // the sound output's close was due
+    }
     translate(e, out);
     // A flood is taken in bounded helpings, and a quit request is looked at between any
     // two events, so that whatever is queued the program sees it at once.
