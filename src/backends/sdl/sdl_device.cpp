@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_device.h"
 
 #include "backends/sdl/frame_convert.h"
+#include "backends/sdl/window_icon.h"
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
@@ -75,6 +76,11 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Alt+F4 closes the window as the close button does; the program sees that as a close.
   SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");
+  // SDL names the window's class (X11) and app id (Wayland) after the executable unless
+  // told; the desktop entry's id lets the desktop match the window to its entry and icon.
+  // A value the user set is kept.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   rgb_.resize(kScreenPixels);
 }
 
@@ -130,6 +136,7 @@ bool SdlDevice::open_screen() {
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidthPx * scale, aspect_h * scale, flags);
     if (window_ == nullptr) return false;
+    set_window_icon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -149,6 +156,16 @@ bool SdlDevice::open_screen() {
   layout();
   // Nothing is rendered yet: the first frame shown is the one the program presents.
   return true;
+}
+
+void SdlDevice::set_window_icon() {
+  // SDL copies the pixels into the window manager's property; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlDevice::close_screen() {
