@@ -282,18 +282,26 @@ describe('nixorapp in the browser', () => {
     await page.waitForFunction(() => document.getElementById('canvas').width === 700);
     await page.setViewportSize({ width: 1400, height: 900 });
     // Square pixels: the largest whole multiple that fits, 2 x 2, centred on black.
-    const at = (c, x, y) => { const i = (y * c.w + x) * 3; return [c.rgb[i], c.rgb[i + 1], c.rgb[i + 2]].join(','); };
     const menuAt = (x, y) => { const i = (y * 640 + x) * 3; return [menu[i], menu[i + 1], menu[i + 2]].join(','); };
-    const points = [[5, 5], [300, 60], [320, 175], [600, 330], [100, 300]];
+    // Away from the middle, where the pointer stands.
+    const points = [[5, 5], [300, 60], [600, 330], [100, 300], [620, 20]];
     const drawn = await eventually(async () => {
-      const c = await canvasRgb(page);
-      if (c.w !== 1400) return false;
-      const left = (c.w - 1280) >> 1, top = (c.h - 700) >> 1;
-      return points.every(([x, y]) => at(c, left + 2 * x, top + 2 * y) === menuAt(x, y) &&
-                                      at(c, left + 2 * x + 1, top + 2 * y + 1) === menuAt(x, y)) &&
-             at(c, 0, 0) === '0,0,0';
+      const [w, h] = await page.evaluate(() => [document.getElementById('canvas').width,
+                                                document.getElementById('canvas').height]);
+      if (w !== 1400) return false;
+      const left = (w - 1280) >> 1, top = (h - 700) >> 1;
+      const where = [[0, 0]];
+      const want = ['0,0,0'];
+      for (const [x, y] of points) {
+        where.push([left + 2 * x, top + 2 * y], [left + 2 * x + 1, top + 2 * y + 1]);
+        want.push(menuAt(x, y), menuAt(x, y));
+      }
+      return (await canvasPixels(page, where)).join(' ') === want.join(' ');
     });
-    assert.ok(drawn, 'the menu at twice its size in the middle of the canvas');
+    if (!drawn) {
+      const c = await canvasRgb(page);
+      assert.fail(`the menu at twice its size in the middle of the canvas (${saveRgb('resized', c.w, c.h, c.rgb)})`);
+    }
     await page.context().close();
   });
 
