@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench fuzz fuzz-short title deps deps-test deps-bench deps-fuzz clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short title deps deps-test deps-bench deps-fuzz clean
 
 all: build
 
@@ -48,22 +48,28 @@ bench: deps-bench build
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(BUILD_DIR)/bench/nixor_bench
 
-# The PCX loader under libFuzzer with ASan and UBSan, built straight from the sources it needs
-# (no SDL). `make fuzz` runs for FUZZ_SECONDS (default 600), `make fuzz-short` for 60; the
-# inputs it finds go to fuzz-out/corpus, crashes to fuzz-out/.
+# The PCX loader under libFuzzer with ASan and UBSan: a clang build of the kit library alone
+# (no SDL, no OS header), which is also the check that the kit needs neither. `make fuzz`
+# runs for FUZZ_SECONDS (default 600), `make fuzz-short` for 60; the inputs it finds go to
+# fuzz-out/corpus, crashes to fuzz-out/.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_SOURCES = fuzz/pcx_fuzz.cpp src/titleimage/pcx.cpp src/platform/graphics.cpp src/platform/font_data.cpp
 
-$(FUZZ_DIR)/pcx_fuzz: $(FUZZ_SOURCES) src/titleimage/pcx.h src/platform/graphics.h | deps-fuzz
-	@mkdir -p $(FUZZ_DIR)
-	clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-	  -fno-sanitize-recover=undefined -Wall -Wextra -Werror -Isrc $(FUZZ_SOURCES) -o $@
+$(FUZZ_DIR)/build.ninja: | deps-fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DNIXOR_KIT_ONLY=ON -DNIXOR_FUZZ=ON
+
+$(FUZZ_DIR)/pcx_fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# The kit library built where no SDL header can be seen.
+kit-portable: deps-fuzz $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nixor_kit
 
 fuzz: $(FUZZ_DIR)/pcx_fuzz
 	@mkdir -p fuzz-out/corpus
 	@echo "fuzzing the picture loader for $(FUZZ_SECONDS) s (progress in fuzz-out/fuzz.log)"
-	@$(FUZZ_DIR)/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	@$(FUZZ_DIR)/fuzz/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus \
 	  > fuzz-out/fuzz.log 2>&1 || { tail -n 60 fuzz-out/fuzz.log; exit 1; }
 	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/fuzz.log || true
@@ -77,4 +83,4 @@ title:
 	python3 tools/title/make_title.py assets/NIXORAPP.OVL
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw_helpers.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_device.h"
-#include "platform/sdl/frame_convert.h"
+#include "app/draw/draw_helpers.h"
+#include "kit/graphics.h"
+#include "backends/headless/headless_device.h"
+#include "backends/sdl/frame_convert.h"
 
 namespace nixor {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/graphics.h"
-#include "platform/headless/headless_device.h"
-#include "titleimage/pcx.h"
+#include "kit/graphics.h"
+#include "backends/headless/headless_device.h"
+#include "kit/pcx.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/sdl_device.h"
+#include "backends/sdl/sdl_device.h"
 
 namespace nixor {
 namespace {

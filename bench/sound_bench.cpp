@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/tick_player.h"
-#include "platform/tone_generator.h"
-#include "platform/tune_text.h"
+#include "kit/tick_player.h"
+#include "kit/tone_generator.h"
+#include "kit/tune_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/graphics.h"
-#include "titleimage/pcx.h"
+#include "kit/device.h"
+#include "kit/graphics.h"
+#include "kit/pcx.h"
 
 namespace {
 

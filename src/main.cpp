@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/sdl/sdl_device.h"
-#include "shell/startup.h"
+#include "kit/kit.h"
+#include "backends/sdl/sdl_device.h"
+#include "app/shell/startup.h"
+#include "host/quit_signals.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void print_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  nixor::watch_quit_signals();
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
   for (std::size_t i = 1; i < args.size(); ++i) {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "draw/draw_helpers.h"
-#include "platform/font.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_device.h"
+#include "app/draw/draw_helpers.h"
+#include "kit/font.h"
+#include "kit/graphics.h"
+#include "backends/headless/headless_device.h"
 
 namespace nixor {
 namespace {

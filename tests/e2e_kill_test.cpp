@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "forms_support.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "hardening_e2e.h"
 
 namespace nixor {

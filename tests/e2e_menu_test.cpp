@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 #include "support/window_test.h"
 #include "support/xvfb.h"

@@ -13,7 +13,7 @@
 
 #include "forms_support.h"
 #include "hardening_e2e.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 
 namespace nixor {
 namespace {

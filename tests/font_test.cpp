@@ -1,7 +1,7 @@
 // Glyph facts that catch a wrong, shifted or duplicated font table: the block and line
 // glyphs of code page 437 have shapes fixed by their meaning, so a table that starts one
 // glyph or one row off breaks them at once.
-#include "platform/font.h"
+#include "kit/font.h"
 
 #include <gtest/gtest.h>
 

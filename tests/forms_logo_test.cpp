@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "forms/logo.h"
+#include "app/forms/logo.h"
 
 namespace nixor {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "forms_support.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor::forms_test {

@@ -2,9 +2,9 @@
 // the copy-back, the traces that page 2 of the distribution site leaves.
 #include <array>
 
-#include "draw/draw_helpers.h"
+#include "app/draw/draw_helpers.h"
 #include "forms_support.h"
-#include "platform/font.h"
+#include "kit/font.h"
 
 namespace nixor::forms_test {
 namespace {

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/forms.h"
-#include "forms/logo.h"
-#include "platform/headless/headless_device.h"
-#include "platform/kit.h"
-#include "shell/program.h"
+#include "app/forms/forms.h"
+#include "app/forms/logo.h"
+#include "backends/headless/headless_device.h"
+#include "kit/kit.h"
+#include "app/shell/program.h"
 
 namespace nixor::forms_test {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "forms_support.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor {

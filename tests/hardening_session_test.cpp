@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms_support.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor {

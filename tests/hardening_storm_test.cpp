@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/logo.h"
+#include "app/forms/logo.h"
 #include "forms_support.h"
-#include "shell/startup.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor {

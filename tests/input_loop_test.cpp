@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_device.h"
-#include "platform/pointer_shapes.h"
-#include "shell/input_loop.h"
-#include "shell/menu.h"
-#include "shell/startup.h"
+#include "backends/headless/headless_device.h"
+#include "kit/pointer_shapes.h"
+#include "app/shell/input_loop.h"
+#include "app/shell/menu.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor {

@@ -1,5 +1,5 @@
 // The key table, driven by hand-made SDL events: no window, no SDL_Init.
-#include "platform/sdl/keymap.h"
+#include "backends/sdl/keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The kit's event pump: lazy presenting, type-ahead through delays, and the close request.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_device.h"
-#include "platform/kit.h"
+#include "backends/headless/headless_device.h"
+#include "kit/kit.h"
 
 namespace nixor {
 namespace {

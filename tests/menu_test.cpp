@@ -2,8 +2,8 @@
 // pressed, the labels' places and the settings each button gives back.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_device.h"
-#include "shell/menu.h"
+#include "backends/headless/headless_device.h"
+#include "app/shell/menu.h"
 
 namespace nixor {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mouse.h"
-#include "platform/pointer_shapes.h"
+#include "kit/mouse.h"
+#include "kit/pointer_shapes.h"
 
 namespace nixor {
 namespace {

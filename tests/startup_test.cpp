@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_device.h"
-#include "shell/shared_state.h"
-#include "shell/startup.h"
+#include "backends/headless/headless_device.h"
+#include "app/shell/shared_state.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 #include "support/window_test.h"
 #include "support/xvfb.h"

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "pcx/pcx_fixtures.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_device.h"
-#include "titleimage/pcx.h"
+#include "kit/graphics.h"
+#include "backends/headless/headless_device.h"
+#include "kit/pcx.h"
+#include "host/title_file.h"
 
 namespace nixor {
 namespace {

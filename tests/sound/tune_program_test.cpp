@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_device.h"
-#include "platform/kit.h"
-#include "shell/startup.h"
+#include "backends/headless/headless_device.h"
+#include "kit/kit.h"
+#include "app/shell/startup.h"
 #include "support/harness.h"
 
 namespace nixor {

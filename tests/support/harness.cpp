@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/kit.h"
-#include "shell/startup.h"
+#include "kit/kit.h"
+#include "app/shell/startup.h"
 
 namespace nixor::test {
 

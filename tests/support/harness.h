@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_device.h"
+#include "backends/headless/headless_device.h"
 
 namespace nixor::test {
 

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "pcx/pcx_fixtures.h"
-#include "platform/headless/headless_device.h"
-#include "platform/kit.h"
-#include "shell/program.h"
-#include "shell/startup.h"
-#include "titleimage/pcx.h"
-#include "titleimage/title_image.h"
+#include "backends/headless/headless_device.h"
+#include "kit/kit.h"
+#include "app/shell/program.h"
+#include "app/shell/startup.h"
+#include "kit/pcx.h"
+#include "app/title/title_image.h"
 
 namespace nixor {
 namespace {

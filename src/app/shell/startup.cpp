@@ -1,0 +1,111 @@
+#include "app/shell/startup.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "app/shell/input_loop.h"
+#include "app/shell/menu.h"
+#include "app/sound/tunes.h"
+#include "app/title/title_image.h"
+
+namespace nixor {
+
+// Line 3's two box-drawing characters are code page 437 byte 205, which is U+2550.
+const char* const kCreditLines =
+    "\n"
+    "NIXOR Application Form\n"
+    "\u2550 Your answers are kept in NIXOR.APP \u2550\n"
+    "\n";
+
+void scan_switches(SharedState& s, const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.empty() || (a[0] != '-' && a[0] != '/')) continue;
+    const char name = a.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(a[1]))) : '\0';
+    if (name == 'S') s.sound_flag = 0;
+  }
+}
+
+int16_t init_menu(Program& p) {
+  p.s.memory_kind = 0;
+  p.s.sound_ready_flag = 0;
+  p.store(p.kit.speaker.sound_setup(0));
+  if (p.s.result_word == 0) p.s.sound_ready_flag = 1;
+  p.store(p.kit.gfx.clear_page(0, 0));
+  show_title_image(p);
+  draw_menu_screen(p);
+  p.s.pointer_x = p.s.pointer_y = p.s.pointer_shape = -1;
+  return p.s.result_word;
+}
+
+namespace {
+
+void clean_up(Program& p) {
+  if (p.s.sound_ready_flag == 1) p.store(p.kit.speaker.sound_remove(0));
+}
+
+}  // namespace
+
+bool exit_report(SharedState& s) {
+  if (!s.app_file_error.empty()) {
+    s.message_buffer = "Error: cannot write NIXOR.APP: " + s.app_file_error + " ...";
+    return true;
+  }
+  if (s.result_word == 0) return false;
+  if (s.result_word == code(Status::no_display)) {
+    s.message_buffer = "EGA or VGA 16-color required ...";
+  } else {
+    char text[32];
+    std::snprintf(text, sizeof text, "Error: [%d] ...", s.result_word);
+    s.message_buffer = text;
+  }
+  return true;
+}
+
+int run_program(Kit& kit, const std::vector<std::string>& args) {
+  Program p(kit);
+  SharedState& s = p.s;
+  Graphics& g = kit.gfx;
+  s.universal_section_flag = 0;
+  s.mouse_present_flag = 0;
+  s.sound_flag = 1;
+  s.display_type = kEgaDisplayType;
+  scan_switches(s, args);
+
+  bool graphics_started = false;
+  if (g.check_display_type(s.display_type) != Status::ok) {
+    s.display_type = -1;
+    p.store(Status::no_display);
+  } else {
+    DisplayInfo info;
+    g.get_display_info(s.display_type, info);
+    s.screen_width = info.width_px;
+    s.screen_height = 320;
+    p.store(g.select_display_type(s.display_type));
+    p.store(g.set_video_mode(1));
+    graphics_started = s.result_word == 0;
+  }
+
+  if (graphics_started) {
+    kit.device.set_title("NIXOR Application");
+    try {
+      p.store(init_menu(p));
+      if (s.result_word == 0) run_input_loop(p);
+    } catch (const QuitRequest&) {
+      // The window was closed or a signal arrived: whatever was open on the way has been
+      // closed by its owner; leave as after "Quit".
+      if (s.mouse_present_flag == 1) kit.mouse.mouse_stop();
+    }
+    clean_up(p);
+    g.set_video_mode(0);
+    kit.device.close_screen();
+    kit.console.write(kCreditLines);
+  }
+
+  if (!exit_report(s)) return 0;
+  kit.console.write(s.message_buffer);
+  kit.console.write("\n");
+  return 1;
+}
+
+}  // namespace nixor

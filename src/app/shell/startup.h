@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "app/shell/program.h"
+
+namespace nixor {
+
+// Reads the switches of args[1..]: an argument beginning with "-" or "/" is a switch named by
+// its second character, upper-cased; only "S" does anything: it silences the tunes.
+void scan_switches(SharedState& s, const std::vector<std::string>& args);
+
+// Menu initialisation: sound set-up, black screen, title picture, the seven buttons.
+// Returns the result word.
+int16_t init_menu(Program& p);
+
+// Formats the exit message into s.message_buffer; returns whether there is one to print.
+bool exit_report(SharedState& s);
+
+// The whole run, from the switches to the exit report. Returns the exit status: 0 after a
+// normal run that printed no message, 1 when an exit message was printed.
+int run_program(Kit& kit, const std::vector<std::string>& args);
+
+// The lines printed at a normal exit, as UTF-8 with "\n" line ends.
+extern const char* const kCreditLines;
+
+}  // namespace nixor

@@ -1,0 +1,21 @@
+#include "app/title/title_image.h"
+
+#include "app/shell/texts.h"
+#include "host/title_file.h"
+
+namespace nixor {
+
+void show_title_image(Program& p) {
+  // The buffer lives only for the copy: nothing refers to it afterwards, and its
+  // descriptor's destructor gives the store back.
+  BufferDescriptor desc;
+  const int16_t loaded =
+      load_pcx_file(p.kit.gfx, p.s.memory_kind, kTitleImageFile, desc, p.s.display_type);
+  p.store(loaded);
+  // Any failure leaves the black page that start-up cleared, without a word: the menu is
+  // drawn on it as usual, and the next stored status overwrites this one.
+  if (loaded != p.s.display_type) return;
+  p.store(p.kit.gfx.buffer_to_screen(desc, 0, 0, 0, 0, 640, 350, 0));
+}
+
+}  // namespace nixor

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/shell/program.h"
+
+namespace nixor {
+
+// Loads the title picture NIXORAPP.OVL from the current directory into an off-screen buffer
+// and copies it to the screen's top-left corner. The load's value, then the copy's status,
+// go to the result word; a failure leaves the screen as it is.
+void show_title_image(Program& p);
+
+}  // namespace nixor

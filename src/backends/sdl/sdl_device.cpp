@@ -1,0 +1,370 @@
+#include "backends/sdl/sdl_device.h"
+
+#include "backends/sdl/frame_convert.h"
+#include "host/clock.h"
+#include "host/quit_signals.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace nixor {
+
+namespace {
+
+// A quit request from the system (host/quit_signals.h) wakes the event wait with an SDL
+// event, once SDL's event queue exists.
+std::atomic<bool> g_sdl_events_ready{false};
+
+void wake_event_wait() {
+  if (!g_sdl_events_ready.load()) return;
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+bool alt_enter(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN) return false;
+  const SDL_Keycode k = e.key.keysym.sym;
+  return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+         (e.key.keysym.mod & KMOD_CTRL) == 0;
+}
+
+}  // namespace
+
+SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Alt+F4 closes the window as the close button does; the program sees that as a close.
+  SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");
+  rgb_.resize(kScreenPixels);
+}
+
+SdlDevice::~SdlDevice() {
+  close_screen();
+  audio_.close();
+  if (video_ready_) {
+    set_quit_waker(nullptr);
+    g_sdl_events_ready.store(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SDL_Quit();
+}
+
+bool SdlDevice::can_show_screen() {
+  if (video_ready_) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // Without being asked, SDL falls back to drivers that show nothing; a user would be left
+  // with an invisible program waiting for keys.
+  if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  video_ready_ = true;
+  g_sdl_events_ready.store(true);
+  set_quit_waker(&wake_event_wait);
+  return true;
+}
+
+bool SdlDevice::open_screen() {
+  if (window_ != nullptr) return true;
+  if (!can_show_screen()) return false;
+  const int aspect_h = options_.square_pixels ? kScreenHeightPx : 480;
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 1280, 960};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = std::clamp(std::min(usable.w / kScreenWidthPx, usable.h / aspect_h), 1, 2);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidthPx * scale, aspect_h * scale, flags);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    close_screen();
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidthPx, kScreenHeightPx);
+  if (texture_ == nullptr) {
+    close_screen();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
+  SDL_StartTextInput();
+  layout();
+  // Nothing is rendered yet: the first frame shown is the one the program presents.
+  return true;
+}
+
+void SdlDevice::close_screen() {
+  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+  upscaled_ = nullptr;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  upscaled_w_ = upscaled_h_ = 0;
+}
+
+void SdlDevice::layout() {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  points_to_pixels_x_ = win_w > 0 ? static_cast<float>(out_w) / win_w : 1.0f;
+  points_to_pixels_y_ = win_h > 0 ? static_cast<float>(out_h) / win_h : 1.0f;
+  int w = 0, h = 0;
+  if (options_.square_pixels) {
+    // Whole-number scaling where the window allows it, else the largest fit.
+    const int k = std::min(out_w / kScreenWidthPx, out_h / kScreenHeightPx);
+    if (k >= 1) {
+      w = kScreenWidthPx * k;
+      h = kScreenHeightPx * k;
+    } else {
+      const double f = std::min(static_cast<double>(out_w) / kScreenWidthPx,
+                                static_cast<double>(out_h) / kScreenHeightPx);
+      w = static_cast<int>(kScreenWidthPx * f);
+      h = static_cast<int>(kScreenHeightPx * f);
+    }
+  } else {
+    // A 4:3 area: each EGA pixel 48/35 times as tall as it is wide.
+    w = std::min(out_w, out_h * 4 / 3);
+    h = w * 3 / 4;
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  dest_ = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+  // Sharp scaling: nearest-neighbour to the largest whole multiple on each axis, then linear
+  // filtering for the rest, so that no row is doubled unevenly and nothing blurs by more
+  // than one pixel.
+  const int kx = std::max(1, w / kScreenWidthPx), ky = std::max(1, h / kScreenHeightPx);
+  const int uw = kScreenWidthPx * kx, uh = kScreenHeightPx * ky;
+  if (uw != upscaled_w_ || uh != upscaled_h_) {
+    if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+    upscaled_ = nullptr;
+    upscaled_w_ = uw;
+    upscaled_h_ = uh;
+    if ((uw != w || uh != h) && (kx > 1 || ky > 1)) {
+      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, uw, uh);
+      if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+    }
+  }
+  SDL_SetTextureScaleMode(texture_, (upscaled_ == nullptr && (w % kScreenWidthPx != 0 ||
+                                                             h % kScreenHeightPx != 0))
+                                        ? SDL_ScaleModeLinear
+                                        : SDL_ScaleModeNearest);
+}
+
+void SdlDevice::upload() {
+  if (has_pointer_) pointer_.rows = pointer_rows_.data();
+  convert_frame(frame_.data(), has_pointer_ ? &pointer_ : nullptr, rgb_.data());
+  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * 4);
+}
+
+void SdlDevice::render() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (upscaled_ != nullptr) {
+    SDL_SetRenderTarget(renderer_, upscaled_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, upscaled_, nullptr, &dest_);
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest_);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
+  std::memcpy(frame_.data(), pixels, frame_.size());
+  has_pointer_ = pointer != nullptr && pointer->rows != nullptr;
+  if (has_pointer_) {
+    pointer_ = *pointer;
+    std::copy(pointer->rows, pointer->rows + 16, pointer_rows_.begin());
+  }
+  if (window_ == nullptr) return;
+  upload();
+  render();
+  if (options_.quit_after_first_frame) {
+    options_.quit_after_first_frame = false;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+}
+
+void SdlDevice::present_blank() {
+  if (window_ == nullptr) return;
+  // On the PC a mode switch left the monitor dark for a moment before the next picture; a
+  // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
+  constexpr Uint32 kBlankHoldMs = 33;
+  frame_.fill(0);
+  has_pointer_ = false;
+  upload();
+  render();
+  SDL_Delay(kBlankHoldMs);
+}
+
+bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
+  const float px = wx * points_to_pixels_x_, py = wy * points_to_pixels_y_;
+  const bool inside = px >= dest_.x && px < dest_.x + dest_.w && py >= dest_.y && py < dest_.y + dest_.h;
+  const int sx = static_cast<int>(std::floor((px - dest_.x) * kScreenWidthPx / dest_.w));
+  const int sy = static_cast<int>(std::floor((py - dest_.y) * kScreenHeightPx / dest_.h));
+  x = static_cast<int16_t>(std::clamp(sx, 0, kScreenWidthPx - 1));
+  y = static_cast<int16_t>(std::clamp(sy, 0, kScreenHeightPx - 1));
+  return inside;
+}
+
+void SdlDevice::update_cursor(int wx, int wy) {
+  int16_t x = 0, y = 0;
+  // The drawn pointer stands in for the host cursor over the picture; over the black
+  // borders the host cursor shows, so that the user never loses the mouse.
+  const bool over_picture = to_screen(wx, wy, x, y);
+  if (over_picture == host_cursor_shown_) {
+    host_cursor_shown_ = !over_picture;
+    SDL_ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+void SdlDevice::warp_pointer(int16_t x, int16_t y) {
+  if (window_ == nullptr) return;
+  if (SDL_GetMouseFocus() != window_) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+  const float px = dest_.x + (x + 0.5f) * dest_.w / kScreenWidthPx;
+  const float py = dest_.y + (y + 0.5f) * dest_.h / kScreenHeightPx;
+  SDL_WarpMouseInWindow(window_, static_cast<int>(px / points_to_pixels_x_),
+                        static_cast<int>(py / points_to_pixels_y_));
+}
+
+void SdlDevice::set_title(std::string_view title) {
+  title_ = title;
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+uint64_t SdlDevice::now_ms() { return monotonic_ms(); }
+
+void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
+  HostEvent h;
+  switch (e.type) {
+    case SDL_QUIT:
+      h.kind = HostEvent::Kind::close;
+      out.push_back(h);
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          h.kind = HostEvent::Kind::close;
+          out.push_back(h);
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          layout();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          h.kind = HostEvent::Kind::redraw;
+          out.push_back(h);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Modifier releases that went to another window would otherwise stay held.
+          keys_.reset();
+          return;
+        case SDL_WINDOWEVENT_LEAVE:
+          if (!host_cursor_shown_) {
+            host_cursor_shown_ = true;
+            SDL_ShowCursor(SDL_ENABLE);
+          }
+          return;
+        default:
+          return;
+      }
+    case SDL_MOUSEMOTION:
+      update_cursor(e.motion.x, e.motion.y);
+      h.kind = HostEvent::Kind::mouse_move;
+      to_screen(e.motion.x, e.motion.y, h.x, h.y);
+      out.push_back(h);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
+      h.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Kind::mouse_down : HostEvent::Kind::mouse_up;
+      h.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+      to_screen(e.button.x, e.button.y, h.x, h.y);
+      out.push_back(h);
+      return;
+    case SDL_KEYDOWN:
+      if (alt_enter(e)) {
+        if (e.key.repeat == 0 && window_ != nullptr) {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return;
+      }
+      [[fallthrough]];
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      key_bytes_.clear();
+      keys_.translate(e, key_bytes_);
+      for (uint8_t b : key_bytes_) {
+        HostEvent k;
+        k.kind = HostEvent::Kind::key_byte;
+        k.byte = b;
+        out.push_back(k);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
+  const std::size_t before = out.size();
+  for (;;) {
+    if (quit_signal_arrived()) {
+      HostEvent h;
+      h.kind = HostEvent::Kind::close;
+      out.push_back(h);
+      return;
+    }
+    if (!video_ready_) {
+      // No window yet: there is nothing to wait for but the clock.
+      const uint64_t now = now_ms();
+      if (deadline_ms != kWaitForever && deadline_ms > now) SDL_Delay(static_cast<Uint32>(deadline_ms - now));
+      return;
+    }
+    SDL_Event e;
+    int got = 0;
+    const uint64_t now = now_ms();
+    if (deadline_ms == kWaitForever) {
+      got = SDL_WaitEvent(&e);
+    } else if (deadline_ms > now) {
+      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
+    } else {
+      got = SDL_PollEvent(&e);
+    }
+    if (got == 0) return;  // the deadline has come
+    translate(e, out);
+    while (SDL_PollEvent(&e)) translate(e, out);
+    if (out.size() > before) return;
+    if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;
+  }
+}
+
+}  // namespace nixor

@@ -1,0 +1,77 @@
+#pragma once
+// The real backend: one resizable SDL2 window showing the 640 x 350 EGA screen, the keyboard
+// as DOS console bytes, the mouse, and the speaker through SDL audio.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/device.h"
+#include "backends/sdl/keymap.h"
+#include "backends/sdl/sdl_audio.h"
+
+namespace nixor {
+
+struct ScreenOptions {
+  int scale = 0;               // window size as a whole multiple; 0: the largest that fits, at most 2
+  bool square_pixels = false;  // false: the 640 x 350 screen fills a 4:3 area, as on an EGA monitor
+  bool fullscreen = false;
+  // For start-up measurements: the program is asked to end right after the first frame it
+  // presents, as if the window had been closed.
+  bool quit_after_first_frame = false;
+};
+
+class SdlDevice : public Device {
+ public:
+  explicit SdlDevice(ScreenOptions options);
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  bool can_show_screen() override;
+  bool open_screen() override;
+  void close_screen() override;
+  void present(const uint8_t* pixels, const PointerImage* pointer) override;
+  void present_blank() override;
+  void wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) override;
+  uint64_t now_ms() override;
+  void set_title(std::string_view title) override;
+  bool has_mouse() override { return window_ != nullptr; }
+  void warp_pointer(int16_t x, int16_t y) override;
+  bool open_audio(AudioSource& source) override { return audio_.open(source); }
+  void close_audio() override { audio_.close(); }
+  void lock_audio() override { audio_.lock(); }
+  void unlock_audio() override { audio_.unlock(); }
+
+ private:
+  void translate(const SDL_Event& e, std::vector<HostEvent>& out);
+  void layout();  // recomputes where the screen stands in the window
+  void upload();  // converts the kept frame and pointer into the texture
+  void render();  // draws the texture into the window and presents
+  bool to_screen(int wx, int wy, int16_t& x, int16_t& y) const;
+  void update_cursor(int wx, int wy);
+
+  ScreenOptions options_;
+  bool video_ready_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;   // 640 x 350, streaming
+  SDL_Texture* upscaled_ = nullptr;  // whole multiple of the screen, for sharp scaling
+  int upscaled_w_ = 0, upscaled_h_ = 0;
+  SDL_Rect dest_{0, 0, kScreenWidthPx, kScreenHeightPx};  // in renderer output pixels
+  float points_to_pixels_x_ = 1.0f, points_to_pixels_y_ = 1.0f;
+  std::array<uint8_t, kScreenPixels> frame_{};
+  bool has_pointer_ = false;
+  PointerImage pointer_{};
+  std::array<uint16_t, 16> pointer_rows_{};
+  std::vector<uint32_t> rgb_;
+  std::string title_ = "NIXOR Application";
+  bool host_cursor_shown_ = true;
+  KeyTranslator keys_;
+  std::vector<uint8_t> key_bytes_;
+  SdlAudio audio_;
+};
+
+}  // namespace nixor

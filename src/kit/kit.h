@@ -1,0 +1,60 @@
+#pragma once
+// The graphics-kit stand-in as the program sees it: the screen, the mouse, the console and
+// the speaker over one device, and the event pump that feeds them. Presenting is lazy: the
+// frame goes to the device only when it changed, just before the program waits.
+#include <cstdint>
+#include <vector>
+
+#include "kit/console.h"
+#include "kit/device.h"
+#include "kit/graphics.h"
+#include "kit/mouse.h"
+#include "kit/speaker.h"
+
+namespace nixor {
+
+// Thrown out of any wait when the window is closed or a signal asks the program to end.
+// main() catches it; everything open on the way is closed by its owner's destructor.
+struct QuitRequest {};
+
+class Kit {
+ public:
+  explicit Kit(Device& device)
+      : device(device), gfx(device), mouse(device), speaker(device) {}
+  Kit(const Kit&) = delete;
+  Kit& operator=(const Kit&) = delete;
+
+  Device& device;
+  Graphics gfx;
+  Mouse mouse;
+  Console console;
+  Speaker speaker;
+
+  // Collects what has already happened, without waiting.
+  void poll() { pump(0); }
+  // Sleeps until at least one event has arrived and been handled.
+  void wait_for_event() { pump(kWaitForever); }
+  // Handles events until the clock reaches deadline_ms.
+  void wait_until(uint64_t deadline_ms);
+  // The kit's delay: waits ms milliseconds on the clock, keeping the window alive; keys and
+  // clicks that arrive meanwhile are kept for later.
+  Status delay_ms(uint32_t ms);
+  uint64_t now_ms() { return device.now_ms(); }
+
+  // The console's key-waiting test and the read of one byte without echo (waits).
+  bool key_waiting();
+  uint8_t read_key();
+  void discard_keys();
+
+  // Sends the frame (and the pointer) to the device if either changed.
+  void present_if_dirty();
+
+ private:
+  // Handles the events that arrive before deadline_ms (at least the ones already there).
+  void pump(uint64_t deadline_ms);
+
+  std::vector<HostEvent> events_;
+  bool redraw_ = false;
+};
+
+}  // namespace nixor

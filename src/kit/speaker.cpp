@@ -1,0 +1,78 @@
+#include "kit/speaker.h"
+
+#include <algorithm>
+
+#include "kit/kit.h"
+#include "kit/tick_player.h"
+#include "kit/tune_text.h"
+
+namespace nixor {
+
+Speaker::~Speaker() {
+  // The audio thread must stop pulling from the generator before it goes away.
+  if (ready_) device_.close_audio();
+}
+
+int16_t Speaker::sound_setup(int16_t device_number) {
+  if (device_number != 0) return code_of(SoundStatus::bad_device);
+  if (ready_) return code_of(SoundStatus::ok);
+  generator_.cut_off();
+  if (!device_.open_audio(generator_)) return code_of(SoundStatus::no_sound_device);
+  ready_ = true;
+  end_ms_ = 0;
+  return code_of(SoundStatus::ok);
+}
+
+int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
+  if (!ready_) return code_of(SoundStatus::not_set_up);
+  // No queue and no mixing: a new tune waits for the running one to end.
+  if (sounding(kit.now_ms())) kit.wait_until(end_ms_);
+
+  const TuneText tune = parse_tune_text(text);
+  std::vector<ToneEvent> events;
+  const int times = std::max<int>(repeat, 1);
+  events.reserve(tune.events.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) events.insert(events.end(), tune.events.begin(), tune.events.end());
+  const std::vector<ToneSegment> schedule = tick_schedule(events);
+  if (schedule.empty()) return code_of(SoundStatus::ok);
+
+  const uint64_t start_ms = kit.now_ms();
+  uint64_t ticks = 0;
+  for (const ToneSegment& s : schedule) {
+    if (s.frequency_hz != 0) {
+      const uint64_t from = start_ms + ticks_to_ms(ticks);
+      log_.push_back({s.frequency_hz, from, start_ms + ticks_to_ms(ticks + s.ticks) - from, s.ticks});
+    }
+    ticks += s.ticks;
+  }
+  if (log_.size() > kLogCapacity) {
+    log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(kLogCapacity));
+  }
+  device_.lock_audio();
+  generator_.enqueue(schedule);
+  device_.unlock_audio();
+  end_ms_ = start_ms + ticks_to_ms(ticks);
+
+  if (!tune.background) kit.wait_until(end_ms_);
+  return code_of(SoundStatus::ok);
+}
+
+int16_t Speaker::sound_remove(int16_t device_number) {
+  if (device_number != 0) return code_of(SoundStatus::bad_device);
+  if (!ready_) return code_of(SoundStatus::ok);
+  const uint64_t now = device_.now_ms();
+  // A tone cut off shows in the log as long as it really sounded; tones not begun vanish.
+  std::erase_if(log_, [now](const ToneRecord& r) { return r.start_ms > now; });
+  for (ToneRecord& r : log_) {
+    if (now < r.start_ms + r.length_ms) r.length_ms = now - r.start_ms;
+  }
+  device_.lock_audio();
+  generator_.cut_off();
+  device_.unlock_audio();
+  device_.close_audio();
+  ready_ = false;
+  end_ms_ = 0;
+  return code_of(SoundStatus::ok);
+}
+
+}  // namespace nixor
