@@ -11,10 +11,14 @@ set(CMAKE_RC_COMPILER ${NIXOR_MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${NIXOR_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${NIXOR_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# Headers and libraries come from the MinGW sysroot and the folders named in
-# CMAKE_PREFIX_PATH (build-win/deps/...); programs such as a pkg-config or python from the
-# build machine.
+# Headers, libraries and CMake packages come only from the MinGW sysroot and, when
+# NIXOR_WINDOWS_DEPS names the folder scripts/build-windows-deps filled, from the SDL2 and
+# GoogleTest built there, never from the build machine's own /usr; programs (python, a
+# shell) from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${NIXOR_MINGW_TRIPLE})
+if(NIXOR_WINDOWS_DEPS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${NIXOR_WINDOWS_DEPS}/sdl2-install ${NIXOR_WINDOWS_DEPS}/gtest-install)
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
