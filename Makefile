@@ -82,5 +82,27 @@ title:
 	@bash scripts/install-deps tools
 	python3 tools/title/make_title.py assets/NIXORAPP.OVL
 
+# The Windows build, cross-compiled with MinGW-w64 (README, "Windows"): `make windows` makes
+# build-win/nixorapp.exe, `make windows-zip` the zip handed out, `make test-windows` runs the
+# Windows tests under Wine. SDL2 and GoogleTest for Windows are built once into
+# build-win/deps (scripts/build-windows-deps).
+WIN_DIR ?= build-win
+WIN_DEPS = $(abspath $(WIN_DIR))/deps
+
+deps-windows:
+	@bash scripts/install-deps build windows
+
+$(WIN_DIR)/build.ninja: | deps-windows
+	JOBS=$(JOBS) bash scripts/build-windows-deps $(WIN_DEPS)
+	cmake -S . -B $(WIN_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DNIXOR_WINDOWS_DEPS=$(WIN_DEPS) $(CMAKE_FLAGS)
+
+windows: deps-windows $(WIN_DIR)/build.ninja
+	cmake --build $(WIN_DIR) -j $(JOBS) --target nixorapp
+
+windows-zip: windows
+	cmake --build $(WIN_DIR) -j $(JOBS) --target windows_zip
+	@ls -l $(WIN_DIR)/nixorapp-*-windows-x64.zip
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WIN_DIR) $(FUZZ_DIR)

@@ -1,21 +1,19 @@
 #include "host/app_file.h"
 
-#include <io.h>
 #include <windows.h>
-
-#include <fcntl.h>
 
 #include "host/windows/windows_text.h"
 
-// The Windows form of the application file's rules. The file is held as a C runtime
-// descriptor (the header's int) made from the Windows handle with _open_osfhandle, so that
-// both systems share one declaration; every call below is made on the handle itself.
+// The Windows form of the application file's rules. The header's int holds the Windows
+// handle: kernel handles are 32-bit values also in 64-bit processes (HandleToLong and
+// LongToHandle are made for this), positive when valid, so -1 still means "not open". No C
+// runtime descriptor is made, so none of the standard descriptors can ever end up on the file.
 namespace nixor {
 namespace {
 
 constexpr const char* kNotOrdinary = "Not an ordinary file";
 
-HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE handle_of(int fd) { return LongToHandle(fd); }
 
 // An ordinary file on a disk: not a device (the null device, the console, a port), not a
 // pipe and not a directory.
@@ -81,12 +79,7 @@ bool AppFile::open_for_append(const char* path) {
     error_ = kNotOrdinary;
     return false;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_APPEND | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(h);
-    return fail(ERROR_TOO_MANY_OPEN_FILES);
-  }
-  fd_ = fd;
+  fd_ = HandleToLong(h);
   return true;
 }
 
@@ -133,7 +126,7 @@ bool AppFile::write_line(std::string_view line) {
 
 void AppFile::close() {
   if (fd_ >= 0) {
-    _close(fd_);  // closes the Windows handle too
+    CloseHandle(handle_of(fd_));
     fd_ = -1;
   }
 }

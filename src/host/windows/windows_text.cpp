@@ -20,6 +20,17 @@ bool widen(std::string_view utf8, std::wstring& out) {
   return true;
 }
 
+std::wstring widen_lossy(std::string_view utf8) {
+  std::wstring out;
+  if (utf8.empty()) return out;
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (n <= 0) return out;
+  out.resize(static_cast<std::size_t>(n));
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
 std::string narrow(std::wstring_view utf16) {
   std::string out;
   if (utf16.empty()) return out;

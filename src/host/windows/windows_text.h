@@ -10,6 +10,8 @@ namespace nixor::win {
 // The UTF-16 form of UTF-8 text; false when `utf8` is not valid UTF-8 (a name that cannot be
 // given to the system as the caller meant it).
 bool widen(std::string_view utf8, std::wstring& out);
+// The UTF-16 form of UTF-8 text, each invalid byte shown as U+FFFD: for text to be shown.
+std::wstring widen_lossy(std::string_view utf8);
 // The UTF-8 form of UTF-16 text (an unpaired surrogate becomes U+FFFD).
 std::string narrow(std::wstring_view utf16);
 
