@@ -37,7 +37,8 @@ void BM_PresentOneFrame_Ours(benchmark::State& state) {
   static const uint16_t arrow[16] = {0x8000, 0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00,
                                      0xF800, 0xD800, 0x8C00, 0x0C00, 0x0600, 0x0600, 0, 0};
   const PointerImage pointer{300, 100, 15, arrow};
-  for (auto _ : state) device.present(frame.data(), &pointer);
+  const Frame shown{frame.data(), &pointer};
+  for (auto _ : state) device.present(shown);
   device.close_screen();
 }
 // A fixed count: the iteration count the library would pick varies from repetition to

@@ -11,22 +11,19 @@
 
 namespace {
 
-// Just enough of a device for off-screen buffers: nothing is ever shown.
-class NullDevice final : public nixor::Device {
+// Off-screen buffers need no screen: nothing is ever shown, and every buffer may be made.
+class NoScreen final : public nixor::Screen {
  public:
   bool can_show_screen() override { return false; }
   bool open_screen() override { return false; }
   void close_screen() override {}
-  void present(const uint8_t*, const nixor::PointerImage*) override {}
-  void wait_events(uint64_t, std::vector<nixor::HostEvent>&) override {}
-  uint64_t now_ms() override { return 0; }
+  void present(const nixor::Frame&) override {}
   void set_title(std::string_view) override {}
-  bool has_mouse() override { return false; }
-  void warp_pointer(int16_t, int16_t) override {}
-  bool open_audio(nixor::AudioSource&) override { return false; }
-  void close_audio() override {}
-  void lock_audio() override {}
-  void unlock_audio() override {}
+};
+
+class AnyBuffer final : public nixor::BufferMemory {
+ public:
+  bool allow_allocation(std::size_t) override { return true; }
 };
 
 class ChunkSource final : public nixor::PcxSource {
@@ -47,8 +44,9 @@ class ChunkSource final : public nixor::PcxSource {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  NullDevice device;
-  nixor::Graphics gfx(device);
+  NoScreen screen;
+  AnyBuffer memory;
+  nixor::Graphics gfx(screen, memory);
   const std::span<const uint8_t> file(data, size);
 
   nixor::BufferDescriptor whole;

@@ -7,6 +7,8 @@
 #include "kit/kit.h"
 #include "backends/sdl/sdl_device.h"
 #include "app/shell/startup.h"
+#include "host/console_output.h"
+#include "host/process_setup.h"
 #include "host/quit_signals.h"
 
 namespace {
@@ -29,9 +31,14 @@ void print_help() {
       kUsage);
 }
 
+// How long the closing lines may wait for a standard output that does not take them (a
+// terminal stopped with Ctrl+S, a pipe nobody reads) before the program ends anyway.
+constexpr uint32_t kClosingOutputWaitMs = 1000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  nixor::prepare_process();
   nixor::watch_quit_signals();
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
@@ -58,9 +65,22 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.scale = value[0] - '0';
+    } else if (a.rfind("--", 0) == 0) {
+      // A misspelt option of ours costs a warning, not the run: the DOS program took every
+      // argument it did not know without a word, and a user who typed --fulscreen still
+      // wants the form.
+      std::fprintf(stderr, "nixorapp: unknown option %s ignored\n", a.c_str());
     }
   }
-  nixor::SdlDevice device(options);
-  nixor::Kit kit(device);
-  return nixor::run_program(kit, args);
+  // The backend is chosen here and nowhere else: the kit and the program see only the
+  // services of the device seam (kit/device.h).
+  int status = 0;
+  {
+    nixor::SdlDevice device(options);
+    nixor::Kit kit(device);
+    kit.console.set_writer(&nixor::console_output);
+    status = nixor::run_program(kit, args);
+  }
+  nixor::finish_console_output(kClosingOutputWaitMs);
+  return status;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "forms_support.h"
+#include "host/process_setup.h"
 
 namespace nixor::forms_test {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(FormsFailureTest, ADiskFullMidFormKeepsTheEarlierAnswersWhole) {
                            line("Years Making Ansis : a1") + line("Ansis Produced : a2") +
                            line("Amount of ansis producible in a month : a3");
   const int code = in_child([&] {
-    signal(SIGXFSZ, SIG_IGN);
+    prepare_process();  // as main() does: a size limit is an error, not a signal
     const rlimit limit{kept.size() + 5, kept.size() + 5};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     p->s.universal_section_flag = 1;

@@ -79,7 +79,7 @@ TEST_F(FormsMenuTest, AnUnwritableFileIsReportedAtExit) {
     EXPECT_EQ(r.status, 1);
     // The form never started, so its answers fell on the menu, which beeps at them.
     EXPECT_TRUE(r.out.ends_with(std::string(kCreditLines) + "Error: cannot write NIXOR.APP: " +
-                                c.reason + " ...\n"))
+                                c.reason + " ..."))
         << r.out;
     EXPECT_EQ(r.out.find("\r\n"), std::string::npos);
   }
@@ -99,7 +99,7 @@ TEST_F(FormsMenuTest, AReadOnlyFileIsReportedAndKept) {
     dev.keys("q");
     const RunResult r = run_headless(dev);
     const std::string want =
-        std::string(kCreditLines) + "Error: cannot write NIXOR.APP: Permission denied ...\n";
+        std::string(kCreditLines) + "Error: cannot write NIXOR.APP: Permission denied ...";
     _exit(r.status == 1 && r.out.ends_with(want) ? 0 : 3);
   }
   int status = 0;
@@ -113,13 +113,14 @@ TEST_F(FormsMenuTest, AFailureIsStillReportedAfterALaterFormWrote) {
   std::filesystem::create_directory("NIXOR.APP");
   const Answers uni = numbered("u", 11), artist = numbered("a", 5);
   dev.keys("a").then([](HeadlessDevice&) { std::filesystem::remove("NIXOR.APP"); });
-  dev.keys("a");
+  // After the failed form's pause: keys typed ahead into it are thrown away.
+  dev.wait(300).keys("a");
   type_answers(dev, uni);
   type_answers(dev, artist);
   dev.keys("q");
   const RunResult r = run_headless(dev);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, crlf_times(16) + kCreditLines + "Error: cannot write NIXOR.APP: Is a directory ...\n");
+  EXPECT_EQ(r.out, crlf_times(16) + kCreditLines + "Error: cannot write NIXOR.APP: Is a directory ...");
   EXPECT_EQ(test::read_file("NIXOR.APP"),
             universal_section(uni) + banner("ARTIST APPLICATION") +
                 answer_lines(kArtistLabels, artist));

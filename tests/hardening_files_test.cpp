@@ -1,9 +1,12 @@
 // Odd files met by whole runs of the real program on the headless backend: NIXOR.APP larger
-// than 4 GiB, and NIXORAPP.OVL that is a directory, a FIFO, empty, or a huge sparse file of
-// which only the header and the picture's bytes may be read. (A NIXOR.APP that cannot be
-// written at all is covered by the forms' own whole-run tests.)
+// than 4 GiB, deleted or replaced while a form runs, or shared by two writers on a full disk;
+// and NIXORAPP.OVL that is a directory, a FIFO, empty, or a huge sparse file of which only
+// the header and the picture's bytes may be read. (A NIXOR.APP that cannot be written at all
+// is covered by the forms' own whole-run tests.)
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 
 #include "forms_support.h"
 #include "app/shell/startup.h"
+#include "host/app_file.h"
 #include "support/harness.h"
 
 namespace nixor {
@@ -25,10 +29,17 @@ namespace {
 namespace fs = std::filesystem;
 using forms_test::answer_lines;
 using forms_test::banner;
+using forms_test::line;
 using forms_test::numbered;
 using forms_test::type_answers;
 
 constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+std::string hardening_line_ends(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\r\n";
+  return s;
+}
 
 class OddAppFile : public test::TempDirTest {};
 
@@ -72,6 +83,124 @@ TEST_F(OddAppFile, ASparseFileLargerThanFourGibIsAppendedTo) {
   ::close(fd);
   EXPECT_EQ(back, tail + added);
   EXPECT_EQ(std::string(head.data(), head.size()), std::string(head.size(), '\0'));
+}
+
+// The file is deleted after three answers of the universal form, and later, after two
+// answers of the artist form, renamed away and replaced by another file of that name: every
+// answer goes to the file that is NIXOR.APP when it is written, none to a file nobody sees.
+TEST_F(OddAppFile, AFileDeletedOrReplacedMidFormGetsTheRestOfTheApplication) {
+  const auto uni = numbered("u", 11), artist = numbered("a", 5);
+  HeadlessDevice dev;
+  dev.wait(100).keys("a");
+  type_answers(dev, {uni.begin(), uni.begin() + 3});
+  dev.then([](HeadlessDevice&) { fs::remove("NIXOR.APP"); });
+  type_answers(dev, {uni.begin() + 3, uni.end()});
+  type_answers(dev, {artist.begin(), artist.begin() + 2});
+  dev.then([](HeadlessDevice&) {
+    fs::rename("NIXOR.APP", "OLD.APP");
+    test::write_file("NIXOR.APP", "replaced\r\n");
+  });
+  type_answers(dev, {artist.begin() + 2, artist.end()});
+  dev.wait(300).keys("q");
+  const test::RunResult run = test::run_headless(dev);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, hardening_line_ends(16) + kCreditLines);
+  std::string after_delete;
+  for (std::size_t i = 3; i < uni.size(); ++i) after_delete += line(forms_test::kUniversalLabels[i] + uni[i]);
+  after_delete += banner("ARTIST APPLICATION") + line(forms_test::kArtistLabels[0] + artist[0]) +
+                  line(forms_test::kArtistLabels[1] + artist[1]);
+  std::string after_replace = "replaced\r\n";
+  for (std::size_t i = 2; i < artist.size(); ++i) after_replace += line(forms_test::kArtistLabels[i] + artist[i]);
+  EXPECT_EQ(test::read_file("OLD.APP"), after_delete);
+  EXPECT_EQ(test::read_file("NIXOR.APP"), after_replace);
+}
+
+// Two writers append to one NIXOR.APP at once on a small disk until it is full, many times
+// over: each writer's lines, of lengths that vary so that the last one is cut short by the
+// full disk, must all be in the file, whole and in order, exactly as far as the writer was
+// told they were written; nothing of a piece that failed may stay. A take-back that cut the
+// file to the size seen before its write would erase the other writer's line written since.
+class SharedAppFile : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    disk_ = dir_ + "/disk";
+    fs::create_directory(disk_);
+    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=16k") != 0) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
+    TempDirTest::TearDown();
+  }
+  std::string disk_;
+  bool mounted_ = false;
+};
+
+std::string writer_line(int writer, int n) {
+  // 20 to 88 bytes with the line end: tmpfs fills page by page, so a piece that crosses
+  // into a page that cannot be had is written in part.
+  return "writer " + std::to_string(writer) + " line " + std::to_string(n) + " " +
+         std::string(static_cast<std::size_t>(n * 7 % 69), static_cast<char>('a' + writer));
+}
+
+TEST_F(SharedAppFile, TwoWritersOnAFullDiskLoseNoLineOfEachOther) {
+  const std::string path = disk_ + "/NIXOR.APP";
+  constexpr int kRounds = 150;
+  int cut_short = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove(path);
+    int counts[2] = {0, 0};
+    int pipes[2][2];
+    pid_t pids[2];
+    std::fflush(nullptr);
+    for (int w = 0; w < 2; ++w) {
+      ASSERT_EQ(::pipe(pipes[w]), 0);
+      pids[w] = ::fork();
+      if (pids[w] == 0) {
+        AppFile file;
+        int written = 0;
+        if (file.open_for_append(path.c_str())) {
+          while (file.write_line(writer_line(w, written))) ++written;
+        }
+        const bool cut = file.error() == "No space left on device";
+        const int report[2] = {written, cut ? 1 : 0};
+        if (::write(pipes[w][1], report, sizeof report) != sizeof report) _exit(2);
+        _exit(0);
+      }
+      ::close(pipes[w][1]);
+    }
+    for (int w = 0; w < 2; ++w) {
+      int report[2] = {0, 0};
+      ASSERT_EQ(::read(pipes[w][0], report, sizeof report), static_cast<ssize_t>(sizeof report));
+      ::close(pipes[w][0]);
+      int status = 0;
+      ::waitpid(pids[w], &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      counts[w] = report[0];
+      cut_short += report[1];
+    }
+    const std::string text = test::read_file(path);
+    ASSERT_TRUE(text.empty() || text.ends_with("\r\n")) << "a torn last line";
+    int next[2] = {0, 0};
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      const std::string l = text.substr(start, end - start);
+      const int w = l.starts_with("writer 0 ") ? 0 : l.starts_with("writer 1 ") ? 1 : -1;
+      ASSERT_GE(w, 0) << "a torn line: " << l;
+      ASSERT_EQ(l, writer_line(w, next[w])) << "a line lost or torn before this one";
+      ++next[w];
+      start = end + 2;
+    }
+    ASSERT_EQ(next[0], counts[0]) << "writer 0 was told of lines that are not there";
+    ASSERT_EQ(next[1], counts[1]) << "writer 1 was told of lines that are not there";
+  }
+  // The rounds must really have run into the full disk.
+  EXPECT_EQ(cut_short, 2 * kRounds);
 }
 
 // Bytes this process has read through read() and the like so far.

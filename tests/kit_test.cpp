@@ -1,4 +1,5 @@
-// The kit's event pump: lazy presenting, type-ahead through delays, and the close request.
+// The kit's event pump: lazy presenting, type-ahead through delays, and the close request;
+// and a kit over a backend that offers only the two services every backend must have.
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_device.h"
@@ -64,6 +65,39 @@ TEST_F(KitFixture, DiscardKeysDropsWhatIsWaitingOnly) {
   kit.discard_keys();
   EXPECT_FALSE(kit.key_waiting());
   EXPECT_EQ(kit.read_key(), 'd');
+}
+
+// A backend with a screen and events but no mouse, no sound and no memory limit of its own.
+class ScreenAndEventsOnly final : public Device {
+ public:
+  explicit ScreenAndEventsOnly(HeadlessDevice& dev) : dev_(dev) {}
+  Screen& screen() override { return dev_; }
+  EventSource& events() override { return dev_; }
+
+ private:
+  HeadlessDevice& dev_;
+};
+
+TEST(KitOverScreenAndEventsOnly, HasNoMouseNoSoundAndLetsEveryBufferBeMade) {
+  HeadlessDevice dev;
+  ScreenAndEventsOnly bare(dev);
+  Kit kit(bare);
+  EXPECT_EQ(code(kit.mouse.mouse_init()), -4002);
+  EXPECT_TRUE(dev.warps().empty());
+  EXPECT_EQ(kit.speaker.sound_setup(0), -5000);
+  EXPECT_FALSE(dev.audio_open());
+  // The headless memory would refuse the next buffer; the bare backend's is the one asked.
+  dev.fail_allocation(1);
+  ASSERT_EQ(kit.gfx.select_display_type(3), Status::ok);
+  BufferDescriptor desc;
+  EXPECT_EQ(kit.gfx.create_buffer(0, desc, 3, 640, 320), Status::ok);
+  EXPECT_EQ(dev.allocations(), 0);
+  // The screen and the clock still work through the kit.
+  ASSERT_EQ(kit.gfx.set_video_mode(1), Status::ok);
+  dev.wait(40).key('k');
+  EXPECT_EQ(kit.read_key(), 'k');
+  EXPECT_EQ(kit.now_ms(), 40u);
+  EXPECT_GE(dev.presents(), 1);
 }
 
 }  // namespace

@@ -14,24 +14,13 @@ namespace {
 using Point = std::pair<int16_t, int16_t>;
 Point pt(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
-class PointerOnlyDevice : public Device {
+class PointerOnlyDevice : public HostPointer {
  public:
   bool mouse = true;
   std::vector<std::pair<int16_t, int16_t>> warps;
 
-  bool can_show_screen() override { return true; }
-  bool open_screen() override { return true; }
-  void close_screen() override {}
-  void present(const uint8_t*, const PointerImage*) override {}
-  void wait_events(uint64_t, std::vector<HostEvent>&) override {}
-  uint64_t now_ms() override { return 0; }
-  void set_title(std::string_view) override {}
   bool has_mouse() override { return mouse; }
   void warp_pointer(int16_t x, int16_t y) override { warps.emplace_back(x, y); }
-  bool open_audio(AudioSource&) override { return false; }
-  void close_audio() override {}
-  void lock_audio() override {}
-  void unlock_audio() override {}
 };
 
 class MouseTest : public ::testing::Test {

@@ -72,7 +72,7 @@ TEST_F(StartupTest, NoDisplayPrintsOnlyTheMessageAndOpensNothing) {
   HeadlessDevice dev;
   dev.display_available = false;
   RunResult r = run_headless(dev);
-  EXPECT_EQ(r.out, "EGA or VGA 16-color required ...\n");
+  EXPECT_EQ(r.out, "EGA or VGA 16-color required ...");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(dev.screens_opened(), 0);
   EXPECT_FALSE(dev.audio_open());
@@ -104,12 +104,26 @@ TEST_F(StartupTest, WindowCloseEndsCleanlyWithCreditLines) {
   EXPECT_EQ(r.status, 0);
 }
 
-// The real binary: without any display server it must say so at once, not wait unseen.
+// The real binary: without any display server it must say so at once, not wait unseen, and
+// say nothing else: no window system is asked (libwayland would print "XDG_RUNTIME_DIR is
+// invalid or not set" without a runtime folder), and the message has no line end.
 TEST(Binary, WithoutDisplayPrintsTheMessageAndExitsOne) {
   test::Process p({NIXOR_BINARY}, "/tmp",
+                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                   {"XDG_RUNTIME_DIR", ""}});
+  EXPECT_EQ(p.wait(20000), 1);
+  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
+  EXPECT_EQ(p.err(), "");
+}
+
+// A misspelt option of ours is one warning line, and the run goes on (here to the display
+// check, which has no display to find).
+TEST(Binary, AnUnknownDoubleDashOptionWarnsOnceAndRuns) {
+  test::Process p({NIXOR_BINARY, "--fulscreen", "-S"}, "/tmp",
                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   EXPECT_EQ(p.wait(20000), 1);
-  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...\n");
+  EXPECT_EQ(p.err(), "nixorapp: unknown option --fulscreen ignored\n");
+  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
 }
 
 TEST(Binary, BadOptionValuesPrintUsageAndExitTwo) {
@@ -122,6 +136,19 @@ TEST(Binary, BadOptionValuesPrintUsageAndExitTwo) {
 }
 
 using WindowTest = test::WindowTest;
+
+// A whole run through ALSA on a machine without a sound card (as here and in CI; where a card
+// exists ALSA has nothing to complain of): the terminal shows the credit lines and nothing
+// else, no "ALSA lib ..." lines from alsa-lib looking for a card.
+TEST_F(WindowTest, TheTerminalShowsOnlyWhatTheProgramPrints) {
+  test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_,
+                  env({{"SDL_AUDIODRIVER", "alsa"}}));
+  ASSERT_TRUE(menu_ready(p)) << p.err();
+  test::xdotool(xvfb.display(), "key --window " + win_ + " b q");
+  EXPECT_EQ(p.wait(20000), 0);
+  EXPECT_EQ(p.out(), std::string(kCreditLines));
+  EXPECT_EQ(p.err(), "");
+}
 
 TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_, env());

@@ -14,6 +14,12 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // file at once (there is no buffer of our own), so that a crash, a kill or a power cut loses
 // at most the answer being typed. The destructor closes the file, also when a window close
 // unwinds a form.
+//
+// The file may be shared: several runs, one after another or at the same time (a shared
+// folder of a board's applicants), append to it. Each piece is written, and taken back when
+// it does not fit, while the piece holds the file for itself against every other run (an
+// exclusive lock of the whole file, which the other runs take too), so that pieces of two
+// runs never mix and a take-back never cuts a byte another run wrote.
 class AppFile {
  public:
   AppFile() = default;
@@ -22,13 +28,20 @@ class AppFile {
   AppFile& operator=(const AppFile&) = delete;
 
   // Opens `path` for appending, creating it as an ordinary file with the user's usual
-  // permissions (0666 less the umask) when it is missing; never truncates it. False on
-  // failure, with the system's reason in error().
+  // permissions (0666 less the umask) when it is missing; never truncates it. Only an
+  // ordinary file or a character device (the null device stays a way to throw the answers
+  // away) is written to; anything else of that name (a FIFO, a socket, a directory) is
+  // refused at once, without waiting for a reader. False on failure, with the reason in
+  // error().
   bool open_for_append(const char* path = kAppFileName);
   bool is_open() const { return fd_ >= 0; }
 
-  // Writes the bytes as they are (no translation); false, with error(), when not all of
-  // them reached the file. Nothing is written while the file is not open.
+  // Writes the bytes as they are (no translation) to the end of the file that has the name
+  // now: when the name no longer leads to the file opened (it was deleted, renamed or
+  // replaced since), that name is opened again first, created when missing, and the writing
+  // goes on there. A piece that does not reach the file whole (full disk, size limit) is
+  // taken back, its own bytes only, and false is returned with error(). Nothing is written
+  // while the file is not open.
   bool write(std::string_view bytes);
   // The line followed by the line end, in one piece.
   bool write_line(std::string_view line);
@@ -38,8 +51,13 @@ class AppFile {
   const std::string& error() const { return error_; }
 
  private:
+  bool open_by_name();
+  // Makes sure the name still leads to the open file, opening it again when it does not.
+  bool follow_name();
   bool fail(int err);
+  bool fail(std::string reason);
 
+  std::string path_;
   int fd_ = -1;
   std::string error_;
 };

@@ -1,8 +1,19 @@
 #pragma once
-// The device: everything the program needs from the machine it runs on, in one small
-// interface. The graphics kit stand-in (kit.h) is written against it and knows nothing of
-// SDL; there are two backends, sdl/ (a real window, keyboard, mouse and sound card) and
-// headless/ (a readable frame, scripted input and a virtual clock, for tests).
+// The device seam: what the kit needs from the machine it runs on, as five small services,
+// each handed to the kit part that uses it and to no other.
+//
+//   Screen        the 640 x 350 screen: open, present a frame, blank, close, title  (Graphics, Kit)
+//   EventSource   keys, mouse and window events, and the clock                      (Kit)
+//   HostPointer   whether there is a mouse, and the host cursor                     (Mouse)
+//   AudioOutput   the sound card the speaker's samples go to                        (Speaker)
+//   BufferMemory  whether an off-screen buffer's store may be made                  (Graphics)
+//
+// A backend is a Device: it hands out its services. It must write a Screen and an
+// EventSource; a backend without a mouse, a sound card or a memory limit keeps the default
+// of the other three, which says so through the service itself (no mouse, no sound, every
+// buffer allowed). There are two backends, backends/sdl/ (a real window, keyboard, mouse and
+// sound card) and backends/headless/ (a readable frame, scripted input and a virtual clock,
+// for tests); main() chooses one. Nothing here knows SDL.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,6 +37,14 @@ struct PointerImage {
   const uint16_t* rows = nullptr;  // 16 rows, bit 15 is the leftmost pixel
 };
 
+// One frame to show. It is a record rather than a list of arguments so that what a
+// presenter may make use of later (the rectangles that changed, say) can be added as a field
+// without touching every caller; a screen that ignores such a field still shows the frame.
+struct Frame {
+  const uint8_t* pixels = nullptr;        // kScreenPixels colour numbers 0-15, row by row
+  const PointerImage* pointer = nullptr;  // composited on top; null: no pointer shown
+};
+
 // One thing that happened at the machine, already in the program's terms: key bytes as the
 // DOS console would deliver them, mouse positions in screen pixels (0-639, 0-349).
 struct HostEvent {
@@ -44,19 +63,10 @@ struct HostEvent {
   int16_t y = 0;
 };
 
-// Where the speaker's samples come from. The backend's audio thread calls render() with the
-// audio device locked (see lock_audio); it must never block.
-class AudioSource {
+// The screen and its presentation.
+class Screen {
  public:
-  virtual ~AudioSource() = default;
-  // Fills `count` mono samples at `rate_hz`.
-  virtual void render(int16_t* samples, std::size_t count, int rate_hz) = 0;
-};
-
-class Device {
- public:
-  virtual ~Device() = default;
-
+  virtual ~Screen() = default;
   // Whether a 640 x 350, 16-colour screen can be shown at all (a display server is there).
   // Asked once at start-up, before anything is shown.
   virtual bool can_show_screen() = 0;
@@ -65,41 +75,92 @@ class Device {
   virtual bool open_screen() = 0;
   // Takes the screen away (closes the window) at the end of the run.
   virtual void close_screen() = 0;
-  // Shows one frame: kScreenPixels colour numbers 0-15, row by row, and the pointer on top
-  // of it unless `pointer` is null. The caller presents only when something changed or
-  // when a redraw event asked for it; the frame is not read after the call returns.
-  virtual void present(const uint8_t* pixels, const PointerImage* pointer) = 0;
+  // Shows `frame`. The caller presents only when something changed or when a redraw event
+  // asked for it; nothing `frame` points to is read after the call returns.
+  virtual void present(const Frame& frame) = 0;
   // Shows the black screen of a video mode switch. Called when the program switches to text
   // mode (before going back to graphics when a form opens, and at the end of the run).
   virtual void present_blank() {
     static const uint8_t black[kScreenPixels] = {};
-    present(black, nullptr);
+    present(Frame{black, nullptr});
   }
+  // The window's title; may be called before the screen is open, and then applies when it
+  // opens.
+  virtual void set_title(std::string_view title) = 0;
+};
+
+// Events and the clock. The kit waits only here, so a backend decides how a wait sleeps.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
   // Waits until the clock reaches `deadline_ms`, or until at least one event is there,
   // whichever comes first, and appends the events that are there to `out`. A deadline in
   // the past only collects what has already arrived. Must sleep, never spin.
   virtual void wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) = 0;
   // Milliseconds since some fixed moment, never going backwards.
   virtual uint64_t now_ms() = 0;
-  virtual void set_title(std::string_view title) = 0;
+};
 
-  // Whether a mouse is there to be used.
+// The host's own mouse, as far as the kit's mouse driver needs it. Movements and buttons
+// come as events (EventSource).
+class HostPointer {
+ public:
+  virtual ~HostPointer() = default;
+  // Whether a mouse is there to be used; may change while the program runs (a window that
+  // is not open yet has none).
   virtual bool has_mouse() = 0;
   // The program moved the pointer to the hot spot (x, y): move the host cursor along if,
   // and only if, it is inside the focused window. Never pulls the user's mouse in.
   virtual void warp_pointer(int16_t x, int16_t y) = 0;
+};
 
-  // Asked before an off-screen buffer of `bytes` is made; false refuses it as if memory
-  // had run out.
-  virtual bool allow_allocation(std::size_t bytes) { (void)bytes; return true; }
+// Where the speaker's samples come from. The backend's audio thread calls render() with the
+// audio output locked (see AudioOutput::lock_audio); it must never block.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Fills `count` mono samples at `rate_hz`.
+  virtual void render(int16_t* samples, std::size_t count, int rate_hz) = 0;
+};
 
+// The sound output the speaker plays through.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
   // Opens the sound output; from then on the audio thread pulls samples from `source`.
-  // False when there is no sound device: tunes then stay silent.
+  // False when there is no sound device: tunes then stay silent. Open already, it changes
+  // nothing and answers true.
   virtual bool open_audio(AudioSource& source) = 0;
+  // Stops the pulling and closes the output; nothing is pulled from the source afterwards.
+  // Closed already, it does nothing.
   virtual void close_audio() = 0;
-  // Bracket every change of state that render() reads.
+  // Bracket every change of state that render() reads. Without an open output they do
+  // nothing.
   virtual void lock_audio() = 0;
   virtual void unlock_audio() = 0;
+};
+
+// The machine's memory as the kit's off-screen buffers see it.
+class BufferMemory {
+ public:
+  virtual ~BufferMemory() = default;
+  // Asked before the store of an off-screen buffer of `bytes` (in the kit's accounting) is
+  // made; false refuses it as if memory had run out.
+  virtual bool allow_allocation(std::size_t bytes) = 0;
+};
+
+// A backend: the services it offers. The references stay valid as long as the device.
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual Screen& screen() = 0;
+  virtual EventSource& events() = 0;
+  // Default: no mouse (has_mouse() is false, warps are ignored).
+  virtual HostPointer& host_pointer();
+  // Default: no sound device (open_audio() is false, the rest does nothing).
+  virtual AudioOutput& audio_output();
+  // Default: every buffer the kit's own limits allow may be made.
+  virtual BufferMemory& buffer_memory();
 };
 
 }  // namespace nixor

@@ -38,7 +38,7 @@ long buffer_store_bytes(int width, int height) {
 
 Status Graphics::check_display_type(int16_t type) {
   if (type != kEgaDisplayType) return Status::no_display;
-  return device_.can_show_screen() ? Status::ok : Status::no_display;
+  return monitor_.can_show_screen() ? Status::ok : Status::no_display;
 }
 
 Status Graphics::get_display_info(int16_t type, DisplayInfo& info) {
@@ -58,12 +58,12 @@ Status Graphics::set_video_mode(int16_t mode) {
   if (const Status st = described_display(); st != Status::ok) return st;
   if (mode == 1) {
     if (graphics_mode_) return Status::ok;  // the BIOS is asked only when not in the mode
-    if (!device_.open_screen()) return Status::no_display;
+    if (!monitor_.open_screen()) return Status::no_display;
     graphics_mode_ = true;
   } else if (graphics_mode_) {
     graphics_mode_ = false;
     // The switch blanks the screen at once; the window stays open.
-    device_.present_blank();
+    monitor_.present_blank();
   }
   // Either switch goes through the BIOS set-mode service, which clears video memory.
   screen_.fill(0);
@@ -225,7 +225,7 @@ Status Graphics::create_buffer(int16_t memory_kind, BufferDescriptor& desc, int1
   if (width < 1 || height < 1) return Status::no_memory;
   const long bytes = buffer_store_bytes(width, height);
   if (bytes >= kMaxBufferStoreBytes) return Status::no_memory;
-  if (!device_.allow_allocation(static_cast<std::size_t>(bytes))) return Status::no_memory;
+  if (!memory_.allow_allocation(static_cast<std::size_t>(bytes))) return Status::no_memory;
   std::vector<uint8_t> store;
   try {
     store.assign(static_cast<std::size_t>(width) * height, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The screen half of the graphics-kit stand-in: display types and video modes, the one
 // global drawing state, the drawing operations and off-screen buffers. The program owns a
-// 640 x 350 array of colour numbers; only the device turns it into colours and shows it.
+// 640 x 350 array of colour numbers; only the screen service turns it into colours and
+// shows it.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -68,7 +69,10 @@ inline constexpr long kMaxBufferStoreBytes = 1048576;  // a store this large is 
 
 class Graphics {
  public:
-  explicit Graphics(Device& device) : device_(device) {}
+  // The screen shows the frame and answers for the display; the memory may refuse a buffer.
+  Graphics(Screen& screen, BufferMemory& memory) : monitor_(screen), memory_(memory) {}
+  // Over a whole backend (tests and tools that draw without the rest of the kit).
+  explicit Graphics(Device& device) : Graphics(device.screen(), device.buffer_memory()) {}
 
   // Display types and video modes.
   Status check_display_type(int16_t type);
@@ -128,7 +132,8 @@ class Graphics {
     return selected_ == kEgaDisplayType ? Status::ok : Status::no_description;
   }
 
-  Device& device_;
+  Screen& monitor_;  // the screen service: the window that shows the frame
+  BufferMemory& memory_;
   std::array<uint8_t, kScreenPixels> screen_{};
   DrawState state_{};
   int16_t selected_ = -1;

@@ -10,16 +10,16 @@ void Kit::present_if_dirty() {
     return;
   }
   if (frame_changed || pointer_changed || redraw_) {
-    device.present(gfx.pixels(), mouse.image());
+    screen.present(Frame{gfx.pixels(), mouse.image()});
     redraw_ = false;
   }
 }
 
 void Kit::pump(uint64_t deadline_ms) {
   present_if_dirty();
-  events_.clear();
-  device.wait_events(deadline_ms, events_);
-  for (const HostEvent& e : events_) {
+  arrived_.clear();
+  events_.wait_events(deadline_ms, arrived_);
+  for (const HostEvent& e : arrived_) {
     switch (e.kind) {
       case HostEvent::Kind::key_byte: console.push_key(e.byte); break;
       case HostEvent::Kind::mouse_move: mouse.on_move(e.x, e.y); break;
@@ -35,11 +35,11 @@ void Kit::pump(uint64_t deadline_ms) {
 void Kit::wait_until(uint64_t deadline_ms) {
   do {
     pump(deadline_ms);
-  } while (device.now_ms() < deadline_ms);
+  } while (events_.now_ms() < deadline_ms);
 }
 
 Status Kit::delay_ms(uint32_t ms) {
-  wait_until(device.now_ms() + ms);
+  wait_until(events_.now_ms() + ms);
   return Status::ok;
 }
 

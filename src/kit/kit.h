@@ -1,10 +1,12 @@
 #pragma once
 // The graphics-kit stand-in as the program sees it: the screen, the mouse, the console and
-// the speaker over one device, and the event pump that feeds them. Presenting is lazy: the
-// frame goes to the device only when it changed, just before the program waits.
+// the speaker, each over the one device service it needs, and the event pump that feeds
+// them. Presenting is lazy: the frame goes to the screen only when it changed, just before
+// the program waits.
 #include <cstdint>
 #include <vector>
 
+#include "kit/clock.h"
 #include "kit/console.h"
 #include "kit/device.h"
 #include "kit/graphics.h"
@@ -17,14 +19,18 @@ namespace nixor {
 // main() catches it; everything open on the way is closed by its owner's destructor.
 struct QuitRequest {};
 
-class Kit {
+class Kit final : public Clock {
  public:
   explicit Kit(Device& device)
-      : device(device), gfx(device), mouse(device), speaker(device) {}
+      : screen(device.screen()),
+        gfx(device.screen(), device.buffer_memory()),
+        mouse(device.host_pointer()),
+        speaker(device.audio_output(), *this),
+        events_(device.events()) {}
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
 
-  Device& device;
+  Screen& screen;
   Graphics gfx;
   Mouse mouse;
   Console console;
@@ -35,25 +41,26 @@ class Kit {
   // Sleeps until at least one event has arrived and been handled.
   void wait_for_event() { pump(kWaitForever); }
   // Handles events until the clock reaches deadline_ms.
-  void wait_until(uint64_t deadline_ms);
+  void wait_until(uint64_t deadline_ms) override;
   // The kit's delay: waits ms milliseconds on the clock, keeping the window alive; keys and
   // clicks that arrive meanwhile are kept for later.
   Status delay_ms(uint32_t ms);
-  uint64_t now_ms() { return device.now_ms(); }
+  uint64_t now_ms() override { return events_.now_ms(); }
 
   // The console's key-waiting test and the read of one byte without echo (waits).
   bool key_waiting();
   uint8_t read_key();
   void discard_keys();
 
-  // Sends the frame (and the pointer) to the device if either changed.
+  // Sends the frame (and the pointer) to the screen if either changed.
   void present_if_dirty();
 
  private:
   // Handles the events that arrive before deadline_ms (at least the ones already there).
   void pump(uint64_t deadline_ms);
 
-  std::vector<HostEvent> events_;
+  EventSource& events_;
+  std::vector<HostEvent> arrived_;
   bool redraw_ = false;
 };
 

@@ -31,7 +31,7 @@ void Mouse::redraw() {
 }
 
 Status Mouse::mouse_init() {
-  if (!device_.has_mouse()) return Status::no_mouse_driver;
+  if (!host_.has_mouse()) return Status::no_mouse_driver;
   // There is no driver whose reset could report a missing mouse: a window always comes
   // with a pointing device, so -4003 is never given here.
   bool was_shown = installed_ && counter_ == 0;
@@ -45,12 +45,12 @@ Status Mouse::mouse_init() {
   left_ = drawn_left_ = kCentreLeft;
   top_ = drawn_top_ = kCentreTop;
   if (was_shown) dirty_ = true;
-  device_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
+  host_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
   return Status::ok;
 }
 
 Status Mouse::mouse_stop() {
-  if (!device_.has_mouse()) return Status::no_mouse_driver;
+  if (!host_.has_mouse()) return Status::no_mouse_driver;
   if (installed_ && counter_ == 0) dirty_ = true;
   installed_ = false;
   tracking_ = false;
@@ -107,7 +107,7 @@ Status Mouse::set_pointer_position(int16_t x, int16_t y) {
   place_hot_spot(x, y);
   redraw();
   if (installed_) {
-    device_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
+    host_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
   }
   return Status::ok;
 }
@@ -122,7 +122,7 @@ Status Mouse::set_pointer_shape(int16_t shape, int16_t color) {
   // The image keeps its corner, so the hot spot moves; the host cursor is taken along, or
   // the next movement of the mouse would make the pointer jump by the difference.
   if (installed_ && (old_hot_x != hot_x() || old_hot_y != hot_y())) {
-    device_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
+    host_.warp_pointer(static_cast<int16_t>(left_ + hot_x()), static_cast<int16_t>(top_ + hot_y()));
   }
   return Status::ok;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The mouse driver and the kit's pointer: press counting, the nested show/hide counter and
-// the ten pointer shapes. The device reports movements and buttons; the kit composites the
-// pointer over the presented frame while the counter is 0, so the pointer never lands in
-// the 640 x 350 frame and a saved screen never holds it.
+// the ten pointer shapes. Movements and buttons arrive as events, which the Kit hands to
+// on_move and on_button; of the host the mouse needs only the host pointer service, to ask
+// whether there is a mouse and to take the host cursor along when the program moves the
+// pointer. The kit composites the pointer over the presented frame while the counter is 0,
+// so the pointer never lands in the 640 x 350 frame and a saved screen never holds it.
 #include <cstdint>
 
 #include "kit/device.h"
@@ -12,7 +14,7 @@ namespace nixor {
 
 class Mouse {
  public:
-  explicit Mouse(Device& device) : device_(device) {}
+  explicit Mouse(HostPointer& host) : host_(host) {}
 
   // Kit operations; the codes are those of the kit. Positions taken and given are those of
   // the current shape's hot spot.
@@ -69,7 +71,7 @@ class Mouse {
   int16_t hot_x() const;
   int16_t hot_y() const;
 
-  Device& device_;
+  HostPointer& host_;
   bool installed_ = false;
   bool tracking_ = false;
   int16_t counter_ = -1;  // -1 hidden; shown at 0

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "kit/kit.h"
 #include "kit/tick_player.h"
 #include "kit/tune_text.h"
 
@@ -10,23 +9,23 @@ namespace nixor {
 
 Speaker::~Speaker() {
   // The audio thread must stop pulling from the generator before it goes away.
-  if (ready_) device_.close_audio();
+  if (ready_) audio_.close_audio();
 }
 
 int16_t Speaker::sound_setup(int16_t device_number) {
   if (device_number != 0) return code_of(SoundStatus::bad_device);
   if (ready_) return code_of(SoundStatus::ok);
   generator_.cut_off();
-  if (!device_.open_audio(generator_)) return code_of(SoundStatus::no_sound_device);
+  if (!audio_.open_audio(generator_)) return code_of(SoundStatus::no_sound_device);
   ready_ = true;
   end_ms_ = 0;
   return code_of(SoundStatus::ok);
 }
 
-int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
+int16_t Speaker::play(std::string_view text, int16_t repeat) {
   if (!ready_) return code_of(SoundStatus::not_set_up);
   // No queue and no mixing: a new tune waits for the running one to end.
-  if (sounding(kit.now_ms())) kit.wait_until(end_ms_);
+  if (sounding(clock_.now_ms())) clock_.wait_until(end_ms_);
 
   const TuneText tune = parse_tune_text(text);
   std::vector<ToneEvent> events;
@@ -36,7 +35,7 @@ int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
   const std::vector<ToneSegment> schedule = tick_schedule(events);
   if (schedule.empty()) return code_of(SoundStatus::ok);
 
-  const uint64_t start_ms = kit.now_ms();
+  const uint64_t start_ms = clock_.now_ms();
   uint64_t ticks = 0;
   for (const ToneSegment& s : schedule) {
     if (s.frequency_hz != 0) {
@@ -48,28 +47,28 @@ int16_t Speaker::play(Kit& kit, std::string_view text, int16_t repeat) {
   if (log_.size() > kLogCapacity) {
     log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(kLogCapacity));
   }
-  device_.lock_audio();
+  audio_.lock_audio();
   generator_.enqueue(schedule);
-  device_.unlock_audio();
+  audio_.unlock_audio();
   end_ms_ = start_ms + ticks_to_ms(ticks);
 
-  if (!tune.background) kit.wait_until(end_ms_);
+  if (!tune.background) clock_.wait_until(end_ms_);
   return code_of(SoundStatus::ok);
 }
 
 int16_t Speaker::sound_remove(int16_t device_number) {
   if (device_number != 0) return code_of(SoundStatus::bad_device);
   if (!ready_) return code_of(SoundStatus::ok);
-  const uint64_t now = device_.now_ms();
+  const uint64_t now = clock_.now_ms();
   // A tone cut off shows in the log as long as it really sounded; tones not begun vanish.
   std::erase_if(log_, [now](const ToneRecord& r) { return r.start_ms > now; });
   for (ToneRecord& r : log_) {
     if (now < r.start_ms + r.length_ms) r.length_ms = now - r.start_ms;
   }
-  device_.lock_audio();
+  audio_.lock_audio();
   generator_.cut_off();
-  device_.unlock_audio();
-  device_.close_audio();
+  audio_.unlock_audio();
+  audio_.close_audio();
   ready_ = false;
   end_ms_ = 0;
   return code_of(SoundStatus::ok);

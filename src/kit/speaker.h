@@ -7,16 +7,18 @@
 // the moment the tune starts, so each event lasts exactly its whole ticks. Every tone played
 // is also written into a log with its time on the device clock: the headless backend's tests
 // read it, and it is the same on every backend because it lives here, not in a device.
+//
+// The speaker sees two things of its surroundings: the audio output service, which it opens
+// and feeds, and a Clock, on which it waits while a tune sounds (the Kit is that clock).
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "kit/clock.h"
 #include "kit/device.h"
 #include "kit/tone_generator.h"
 
 namespace nixor {
-
-class Kit;
 
 // The sound operations' status codes: 0 for success, negative for a failure, as the kit's.
 enum class SoundStatus : int16_t {
@@ -40,7 +42,7 @@ struct ToneRecord {
 
 class Speaker {
  public:
-  explicit Speaker(Device& device) : device_(device) {}
+  Speaker(AudioOutput& audio, Clock& clock) : audio_(audio), clock_(clock) {}
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -52,7 +54,7 @@ class Speaker {
   // Plays a tune text `repeat` times (at least once). Waits first, keeping the window
   // alive, while a tune still sounds. In background mode ("MB") it returns as soon as the
   // first note sounds, otherwise when the tune has ended. 0, or not_set_up without sounding.
-  int16_t play(Kit& kit, std::string_view text, int16_t repeat);
+  int16_t play(std::string_view text, int16_t repeat);
   // Sound removal on device 0: cuts a sounding tune off, leaves the speaker silent and
   // closes the sound output. 0.
   int16_t sound_remove(int16_t device_number);
@@ -67,7 +69,8 @@ class Speaker {
   ToneGenerator& generator() { return generator_; }
 
  private:
-  Device& device_;
+  AudioOutput& audio_;
+  Clock& clock_;
   ToneGenerator generator_;
   bool ready_ = false;
   uint64_t end_ms_ = 0;  // device clock at which the last tune started ends

@@ -14,4 +14,8 @@ hits=$(grep -rnE '#include *"(backends|host|app)/' "$src/kit" || true)
 [ -n "$hits" ] && report "the kit includes a layer above it:" "$hits"
 hits=$(grep -rnE '#include *"backends/' "$src/app" "$src/host" || true)
 [ -n "$hits" ] && report "the program or the host layer includes a backend:" "$hits"
+catalogue="$src/app/forms/catalogue.h $src/app/forms/logo.h $src/app/applications.h"
+hits=$(grep -nE '#include' $catalogue |
+       grep -vE '#include *<[a-z_]+>|#include *"app/(forms/catalogue|forms/logo|applications)\.h"' || true)
+[ -n "$hits" ] && report "the catalogue includes more than the standard library:" "$hits"
 exit $fail

@@ -53,14 +53,14 @@ TEST_F(SpeakerTest, OnlyDeviceZeroIsTheSpeaker) {
 
 TEST_F(SpeakerTest, BackgroundTuneReturnsAtOnceAndLogsItsTone) {
   ASSERT_EQ(speaker.sound_setup(0), 0);
-  EXPECT_EQ(speaker.play(kit, kTunes[1], 1), 0);
+  EXPECT_EQ(speaker.play(kTunes[1], 1), 0);
   EXPECT_EQ(dev.now_ms(), 1000u);
   EXPECT_TRUE(speaker.sounding(dev.now_ms()));
   EXPECT_FALSE(speaker.sounding(1275));
   EXPECT_EQ(speaker.log(), (std::vector<ToneRecord>{{65, 1000, 220, 4}}));
   EXPECT_FALSE(speaker.generator().idle());
 
-  speaker.play(kit, kTunes[0], 1);
+  speaker.play(kTunes[0], 1);
   EXPECT_EQ(dev.now_ms(), 1275u);  // waited out the 5 ticks of tune 1
   EXPECT_EQ(speaker.log(), (std::vector<ToneRecord>{
                                {65, 1000, 220, 4}, {262, 1275, 220, 4}, {523, 1550, 110, 2}}));
@@ -69,32 +69,32 @@ TEST_F(SpeakerTest, BackgroundTuneReturnsAtOnceAndLogsItsTone) {
 TEST_F(SpeakerTest, ASecondTuneWaitsKeepingKeysTypedMeanwhile) {
   ASSERT_EQ(speaker.sound_setup(0), 0);
   dev.wait(100).keys("xy");
-  speaker.play(kit, kTunes[1], 1);
-  speaker.play(kit, kTunes[1], 1);
+  speaker.play(kTunes[1], 1);
+  speaker.play(kTunes[1], 1);
   ASSERT_EQ(speaker.log().size(), 2u);
   EXPECT_EQ(speaker.log()[1].start_ms, speaker.log()[0].start_ms + 275);
   EXPECT_EQ(kit.console.pending(), 2u);
   // Once the first has ended, the next one starts at once.
   dev.advance_clock(5000);
-  speaker.play(kit, kTunes[1], 1);
+  speaker.play(kTunes[1], 1);
   EXPECT_EQ(speaker.log()[2].start_ms, dev.now_ms());
 }
 
 TEST_F(SpeakerTest, ForegroundTuneAndRepeatsReturnWhenTheTuneHasEnded) {
   ASSERT_EQ(speaker.sound_setup(0), 0);
-  speaker.play(kit, "T120 O1 C8", 1);
+  speaker.play("T120 O1 C8", 1);
   EXPECT_EQ(dev.now_ms(), 1275u);
-  speaker.play(kit, "T120 O1 C8", 3);
+  speaker.play("T120 O1 C8", 3);
   EXPECT_EQ(dev.now_ms(), 1275u + ticks_to_ms(15));
   EXPECT_EQ(speaker.log().size(), 4u);
 }
 
 TEST_F(SpeakerTest, LowerCaseTextWithoutBlanksSoundsExactlyLikeTune1) {
   ASSERT_EQ(speaker.sound_setup(0), 0);
-  speaker.play(kit, kTunes[1], 1);
+  speaker.play(kTunes[1], 1);
   const std::vector<int16_t> tune1 = pull(16384);
   dev.advance_clock(1000);
-  speaker.play(kit, "t120mbo1c8", 1);
+  speaker.play("t120mbo1c8", 1);
   const std::vector<int16_t> plain = pull(16384);
   EXPECT_EQ(plain, tune1);
   ASSERT_EQ(speaker.log().size(), 2u);
@@ -104,7 +104,7 @@ TEST_F(SpeakerTest, LowerCaseTextWithoutBlanksSoundsExactlyLikeTune1) {
 
 TEST_F(SpeakerTest, RemovalCutsASoundingTuneOffAndLeavesSilence) {
   ASSERT_EQ(speaker.sound_setup(0), 0);
-  speaker.play(kit, kTunes[0], 1);
+  speaker.play(kTunes[0], 1);
   pull(2048);
   dev.advance_clock(100);
   AudioSource* source = dev.audio_source();
@@ -117,7 +117,7 @@ TEST_F(SpeakerTest, RemovalCutsASoundingTuneOffAndLeavesSilence) {
   source->render(out.data(), out.size(), 48000);
   EXPECT_TRUE(std::all_of(out.begin() + 48, out.end(), [](int16_t v) { return v == 0; }));
   // Not set up any more: play refuses without sounding or waiting.
-  EXPECT_EQ(speaker.play(kit, kTunes[1], 1), code_of(SoundStatus::not_set_up));
+  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
   EXPECT_EQ(speaker.log().size(), 1u);
 }
 
@@ -125,8 +125,8 @@ TEST_F(SpeakerTest, NoSoundDeviceFailsQuietlyAndTunesStaySilent) {
   dev.audio_available = false;
   EXPECT_EQ(speaker.sound_setup(0), code_of(SoundStatus::no_sound_device));
   EXPECT_LT(speaker.sound_setup(0), 0);
-  EXPECT_EQ(speaker.play(kit, kTunes[1], 1), code_of(SoundStatus::not_set_up));
-  EXPECT_EQ(speaker.play(kit, kTunes[1], 1), code_of(SoundStatus::not_set_up));
+  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
+  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
   EXPECT_EQ(dev.now_ms(), 1000u);
   EXPECT_TRUE(speaker.log().empty());
   EXPECT_EQ(speaker.sound_remove(0), 0);
@@ -143,7 +143,7 @@ TEST(SpeakerLog, KeepsOnlyTheLatestTones) {
   Kit kit(dev);
   ASSERT_EQ(kit.speaker.sound_setup(0), 0);
   const std::size_t beeps = Speaker::kLogCapacity + 10;
-  for (std::size_t i = 0; i < beeps; ++i) kit.speaker.play(kit, "T120 MB O1 C8", 1);
+  for (std::size_t i = 0; i < beeps; ++i) kit.speaker.play("T120 MB O1 C8", 1);
   ASSERT_EQ(kit.speaker.log().size(), Speaker::kLogCapacity);
   // The newest stays, later than every other.
   const uint64_t newest = kit.speaker.log().back().start_ms;

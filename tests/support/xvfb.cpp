@@ -54,7 +54,7 @@ Xvfb::~Xvfb() {
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::string& cwd,
-                 const std::vector<std::pair<std::string, std::string>>& env) {
+                 const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd) {
   char out_tmpl[] = "/tmp/nixor-out-XXXXXX";
   char err_tmpl[] = "/tmp/nixor-err-XXXXXX";
   int out_fd = mkstemp(out_tmpl);
@@ -74,7 +74,7 @@ Process::Process(const std::vector<std::string>& argv, const std::string& cwd,
     }
     int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, 0);
-    dup2(out_fd, 1);
+    dup2(stdout_fd >= 0 ? stdout_fd : out_fd, 1);
     dup2(err_fd, 2);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -19,6 +19,7 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
   bool ok() const { return pid_ > 0 && !display_.empty(); }
+  pid_t pid() const { return pid_; }
   const std::string& display() const { return display_; }  // ":N"
 
  private:
@@ -30,8 +31,10 @@ class Xvfb {
 class Process {
  public:
   // Starts argv[0] with argv in `cwd`, with `env` added to (or replacing in) the environment.
+  // With `stdout_fd` given, the child's standard output is that descriptor instead of the
+  // capture file (out() is then empty).
   Process(const std::vector<std::string>& argv, const std::string& cwd,
-          const std::vector<std::pair<std::string, std::string>>& env);
+          const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd = -1);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -1,11 +1,17 @@
 #pragma once
-// The question catalogue: every form's questions as data. A prompt is drawn on the panel,
-// a label starts the answer's line in NIXOR.APP; both are the program's own texts, kept
-// byte for byte with their odd blanks and missing colons ("Phreaks :  ", "Progs Can
-// Produce in Month "), because applicants' files have always looked like that.
+// The question catalogue: the nine forms and every question they ask, as data. A prompt is
+// drawn on the panel, a label starts the answer's line in NIXOR.APP; both are the program's
+// own texts, kept byte for byte with their odd blanks and missing colons ("Phreaks :  ",
+// "Progs Can Produce in Month "), because applicants' files have always looked like that.
+//
+// This header and logo.h need nothing but the standard library, so that a second program
+// (a reader of NIXOR.APP, say) can take the banners, labels and forms from here unchanged.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "app/forms/logo.h"
 
 namespace nixor {
 
@@ -20,6 +26,14 @@ inline constexpr int16_t kLongAnswer = 80;
 // Section banners: 28 hyphens, the title, 23 hyphens.
 inline constexpr std::string_view kBannerLead = "----------------------------";
 inline constexpr std::string_view kBannerTail = "-----------------------";
+
+// A section's banner line, without its line end.
+inline std::string banner_line(std::string_view title) {
+  std::string line(kBannerLead);
+  line.append(title);
+  line.append(kBannerTail);
+  return line;
+}
 
 inline constexpr std::string_view kIntroductionLine = " Application to hook up with NIXOR";
 
@@ -135,6 +149,86 @@ inline constexpr Question kDistPage3Questions[] = {
      "Does Your Board Have An Anti-Virus Scanner or A Tape Backup? : ", kLongAnswer},
     {"How Many SysOps/CoSysOps Does Your Board Have? : ",
      "How Many SysOps/CoSysOps Does Your Board Have? : ", kLongAnswer},
+};
+
+// The forms. One frame runs them all (form_frame.h); a form says what it asks, what it
+// writes first and what it puts back on the screen at the end.
+
+// Whether the universal form comes first.
+enum class UniversalSection : uint8_t {
+  asked_first,   // runs the universal form first while this run has not written its section
+  not_asked,     // continues a section already begun (distribution-site pages 2 and 3)
+  is_this_form,  // the universal form itself: its last answer marks the section written
+};
+
+// The text a form writes right after it opens NIXOR.APP.
+enum class Opening : uint8_t {
+  heading_block,  // logo, introduction line, empty line, universal banner
+  banner,         // the section banner with `title`
+  none,
+};
+
+// What the body asks between its opening and its end.
+enum class BodyKind : uint8_t {
+  questions,       // `questions`, one answer line each
+  courier_boards,  // kCourierFirst, the board table heading, kCourierBoards, kCourierLast
+};
+
+// What the frame puts back at the end: the whole saved area, or only the panel rectangle
+// (page 2 of the distribution site, whose long answers therefore stay beside the panel).
+enum class CopyBack : uint8_t { whole_area, panel_only };
+
+struct FormLayout {
+  UniversalSection universal;
+  Opening opening;
+  std::string_view title;  // the banner's title; the universal banner's in the heading block
+  BodyKind body;
+  std::span<const Question> questions;  // when body is questions
+  CopyBack copy_back;
+};
+
+// The universal form: never chosen from the menu, run by the forms that open a section.
+inline constexpr FormLayout kUniversalForm = {.universal = UniversalSection::is_this_form,
+                                              .opening = Opening::heading_block,
+                                              .title = "UNIVERSAL INFORMATION",
+                                              .body = BodyKind::questions,
+                                              .questions = kUniversalQuestions,
+                                              .copy_back = CopyBack::whole_area};
+
+// A form that opens a section of its own under a banner, after the universal form.
+constexpr FormLayout section_form(std::string_view title, std::span<const Question> questions,
+                                  BodyKind body = BodyKind::questions) {
+  return {.universal = UniversalSection::asked_first,
+          .opening = Opening::banner,
+          .title = title,
+          .body = body,
+          .questions = questions,
+          .copy_back = CopyBack::whole_area};
+}
+
+inline constexpr FormLayout kVgaForm = section_form("VGA APPLICATION", kVgaQuestions);
+inline constexpr FormLayout kComposerForm =
+    section_form("COMPOSER APPLICATION", kComposerQuestions);
+inline constexpr FormLayout kArtistForm = section_form("ARTIST APPLICATION", kArtistQuestions);
+inline constexpr FormLayout kCoderForm = section_form("CODER APPLICATION", kCoderQuestions);
+inline constexpr FormLayout kCourierForm =
+    section_form("COURIER APPLICATION", {}, BodyKind::courier_boards);
+// The distribution site's three pages, run one after the other. Pages 2 and 3 continue
+// page 1's section: no banner, no universal form of their own.
+inline constexpr FormLayout kDistSitePages[] = {
+    section_form("DIST SITE APPLICATION", kDistPage1Questions),
+    {.universal = UniversalSection::not_asked,
+     .opening = Opening::none,
+     .title = {},
+     .body = BodyKind::questions,
+     .questions = kDistPage2Questions,
+     .copy_back = CopyBack::panel_only},
+    {.universal = UniversalSection::not_asked,
+     .opening = Opening::none,
+     .title = {},
+     .body = BodyKind::questions,
+     .questions = kDistPage3Questions,
+     .copy_back = CopyBack::whole_area},
 };
 
 }  // namespace nixor

@@ -17,8 +17,6 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlN = 14;
 
-extern const FormLayout kUniversalForm;
-
 // The off-screen buffer of one frame. Freed by the frame in its order of steps; the
 // destructor frees it only when a window close unwinds the form half-way.
 struct FrameBuffer {
@@ -32,14 +30,8 @@ struct FrameBuffer {
   BufferDescriptor desc;
 };
 
-std::string banner_line(std::string_view title) {
-  std::string line(kBannerLead);
-  line.append(title);
-  line.append(kBannerTail);
-  return line;
-}
-
-std::string heading_block() {
+// The logo, the introduction line, an empty line and the universal banner.
+std::string heading_block(std::string_view banner_title) {
   std::string text;
   for (std::string_view line : kLogoLines) {
     text.append(line);
@@ -48,10 +40,13 @@ std::string heading_block() {
   text.append(kIntroductionLine);
   text.append(kLineEnd);
   text.append(kLineEnd);
-  text.append(banner_line("UNIVERSAL INFORMATION"));
+  text.append(banner_line(banner_title));
   text.append(kLineEnd);
   return text;
 }
+
+// Whether an answer ends its line in NIXOR.APP or the next piece follows on the same line.
+enum class Ends { line, piece };
 
 // One form body at work: the open application file and the row counter.
 class Body {
@@ -61,7 +56,7 @@ class Body {
   // The body's steps; false when NIXOR.APP refused a write (or the nested universal form
   // stopped for that reason), and the form must end at once.
   bool run(const FormLayout& form, bool& already_signalled) {
-    if (form.universal_first && p_.s.universal_section_flag == 0) {
+    if (form.universal == UniversalSection::asked_first && p_.s.universal_section_flag == 0) {
       if (run_form(p_, kUniversalForm) == FormOutcome::file_failed) {
         already_signalled = true;  // the universal form has beeped; the disk is no better now
         return false;
@@ -69,7 +64,7 @@ class Body {
     }
     switch (form.opening) {
       case Opening::heading_block:
-        if (!file_.write(heading_block())) return false;
+        if (!file_.write(heading_block(form.title))) return false;
         break;
       case Opening::banner:
         if (!file_.write_line(banner_line(form.title))) return false;
@@ -77,30 +72,35 @@ class Body {
       case Opening::none:
         break;
     }
-    if (form.courier) return courier();
-    for (const Question& q : form.questions) {
-      if (!ask(q, q.label, true)) return false;
+    switch (form.body) {
+      case BodyKind::courier_boards:
+        return courier();
+      case BodyKind::questions:
+        for (const Question& q : form.questions) {
+          if (!ask(q)) return false;
+        }
+        break;
     }
-    if (form.sets_universal_flag) p_.s.universal_section_flag = 1;
+    if (form.universal == UniversalSection::is_this_form) p_.s.universal_section_flag = 1;
     return true;
   }
 
  private:
   // The question step: the prompt on the next row, the answer on the row after it, then
   // the label and the answer to the file as one piece.
-  bool ask(const Question& q, std::string_view label, bool line_end) {
+  bool ask(const Question& q, Ends ends = Ends::line) {
     row_ += kLineStep;
     draw_text_at(g_, q.prompt, kTextColumn, row_);
     row_ += kLineStep;
     edit_line(p_, p_.s.answer_buffer, q.max_length, row_);
     std::string& line = p_.s.output_line;
-    line.assign(label);
+    line.assign(q.label);
     line.append(p_.s.answer_buffer);
-    return line_end ? file_.write_line(line) : file_.write(line);
+    return ends == Ends::line ? file_.write_line(line) : file_.write(line);
   }
 
   bool courier() {
-    if (!ask(kCourierFirst, kCourierFirst.label, true)) return false;
+    if (!ask(kCourierFirst)) return false;
     // The heading has no answer row; its line feed is drawn as the font's glyph 10.
     row_ += kLineStep;
     draw_text_at(g_, kCourierHeadingPrompt, kTextColumn, row_);
@@ -111,12 +111,12 @@ class Body {
     if (!file_.write(heading)) return false;
     // Each board is one line in the file, written in its three pieces as they come.
     for (const Board& b : kCourierBoards) {
-      if (!ask(b.name, b.name.label, false)) return false;
-      if (!ask(b.phone, b.phone.label, false)) return false;
-      if (!ask(b.nup, b.nup.label, true)) return false;
+      if (!ask(b.name, Ends::piece)) return false;
+      if (!ask(b.phone, Ends::piece)) return false;
+      if (!ask(b.nup)) return false;
     }
     for (const Question& q : kCourierLast) {
-      if (!ask(q, q.label, true)) return false;
+      if (!ask(q)) return false;
     }
     return true;
   }
@@ -125,16 +125,6 @@ class Body {
   Graphics& g_;
   AppFile& file_;
   int16_t row_ = kFirstRowCounter;
-};
-
-const FormLayout kUniversalForm = {
-    .universal_first = false,
-    .opening = Opening::heading_block,
-    .title = {},
-    .questions = kUniversalQuestions,
-    .courier = false,
-    .sets_universal_flag = true,
-    .copy_back = CopyBack::whole_area,
 };
 
 }  // namespace
@@ -215,6 +205,9 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
       outcome = written ? FormOutcome::completed : FormOutcome::file_failed;
     }
   }
+  // The rest of an answer typed ahead into a form that had to stop would otherwise reach
+  // the menu as hot keys and open the next form on the same disk.
+  if (outcome == FormOutcome::file_failed) p.kit.discard_keys();
   if (outcome != FormOutcome::completed && !already_signalled) play_tune(p, 1);
   p.store(g.restore_draw_state(saved));
   file.close();

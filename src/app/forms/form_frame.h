@@ -1,35 +1,13 @@
 #pragma once
 // The form frame shared by all nine forms, the question step and the line editor. A form is
-// data (FormLayout: what it asks, writes and puts back); one routine runs them all.
+// data (FormLayout in the catalogue: what it asks, writes and puts back); one routine runs
+// them all.
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "app/forms/catalogue.h"
 #include "app/shell/program.h"
 
 namespace nixor {
-
-// What the frame puts back at the end: the whole saved area, or only the panel rectangle
-// (page 2 of the distribution site, whose long answers therefore stay beside the panel).
-enum class CopyBack { whole_area, panel_only };
-
-// The text a form writes right after it opens NIXOR.APP.
-enum class Opening {
-  heading_block,  // logo, introduction line, empty line, universal banner
-  banner,         // the section banner with `title`
-  none,
-};
-
-struct FormLayout {
-  bool universal_first;              // runs the universal form first while it is due
-  Opening opening;
-  std::string_view title;            // banner title when opening is banner
-  std::span<const Question> questions;
-  bool courier;                      // the courier's board table between its questions
-  bool sets_universal_flag;          // the universal form itself
-  CopyBack copy_back;
-};
 
 // How a run of the frame ended.
 enum class FormOutcome {

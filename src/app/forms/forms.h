@@ -5,8 +5,9 @@
 
 namespace nixor {
 
-// Runs the forms of an application type (0 VGA, 1 composer, 2 artist, 3 courier, 4 coder,
-// 5 the three distribution-site pages).
+// Runs the forms of an application type one after the other, as the application table
+// lists them (the distribution site's three pages; one form for the others, none for
+// "Quit").
 void run_application(Program& p, int16_t type);
 
 }  // namespace nixor

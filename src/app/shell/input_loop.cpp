@@ -15,7 +15,6 @@ constexpr int16_t kPointerColor = 15;  // white
 constexpr int16_t kHandOffsetPx = 8;
 // How long a chosen button stays pressed after its forms, so that it is seen.
 constexpr uint32_t kPressedPauseMs = 250;
-constexpr uint8_t kEscape = 27;
 constexpr int16_t kErrorTune = 1;
 
 uint8_t upper_case(uint8_t key) {
@@ -38,18 +37,12 @@ void wait_for_buttons_released(Program& p) {
 }  // namespace
 
 int16_t type_for_key(uint8_t key) {
-  switch (key) {
-    case kEscape:
-    case 'Q':
-    case 'X': return kQuitType;
-    case 'V': return 0;
-    case 'C': return 1;
-    case 'A': return 2;
-    case 'R': return 3;
-    case 'O': return 4;
-    case 'D': return 5;
-    default: return -1;
+  for (std::size_t type = 0; type < std::size(kApplications); ++type) {
+    if (kApplications[type].hot_keys.find(static_cast<char>(key)) != std::string_view::npos) {
+      return static_cast<int16_t>(type);
+    }
   }
+  return -1;
 }
 
 void set_up_mouse(Program& p) {
@@ -90,10 +83,9 @@ void update_pointer(Program& p) {
 
 void run_selection(Program& p, int16_t type) {
   draw_menu_button(p, type, ButtonLook::pressed);
-  if (type == kQuitType) {
-    p.s.quit_flag = 1;
-  } else {
-    run_application(p, type);
+  switch (kApplications[static_cast<std::size_t>(type)].choice) {
+    case Choice::quit: p.s.quit_flag = 1; break;
+    case Choice::forms: run_application(p, type); break;
   }
   p.kit.delay_ms(kPressedPauseMs);
   draw_menu_button(p, type, ButtonLook::raised);

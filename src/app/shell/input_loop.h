@@ -21,10 +21,10 @@ void shut_down_mouse(Program& p);
 void update_pointer(Program& p);
 // One pass's reaction: the click counted by the last poll first, then one key byte.
 void dispatch(Program& p);
-// One choice: the button drawn pressed, its forms (or the quit flag for type 6), 250 ms,
+// One choice: the button drawn pressed, its forms (or the quit flag for "Quit"), 250 ms,
 // the button drawn raised.
 void run_selection(Program& p, int16_t type);
-// The application type that the upper-cased key byte chooses, or -1 for none.
+// The application type whose hot keys hold the upper-cased key byte, or -1 for none.
 int16_t type_for_key(uint8_t key);
 
 }  // namespace nixor

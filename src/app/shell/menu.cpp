@@ -1,9 +1,6 @@
 #include "app/shell/menu.h"
 
-#include <array>
-
 #include "app/draw/draw_helpers.h"
-#include "app/shell/texts.h"
 
 namespace nixor {
 namespace {
@@ -12,9 +9,6 @@ namespace {
 // at row 14. The second row is 36 pixels lower, so both fit above the picture's middle.
 constexpr int16_t kFirstRowAboveScreenHeight = 306;
 constexpr int16_t kRowStepPx = 36;
-// The four columns' left edges. The gaps are 101, 88 and 101 pixels, not equal: these are
-// the places the title picture leaves free for them.
-constexpr std::array<int16_t, 4> kColumnLeftX = {265, 366, 454, 555};
 
 // The label, black on the bevel's face.
 constexpr int16_t kLabelColor = 0;   // black
@@ -25,15 +19,10 @@ constexpr int16_t kCentred = 2;      // justification, both ways
 
 void compute_layout(Program& p) {
   const int16_t top = static_cast<int16_t>(p.s.screen_height - kFirstRowAboveScreenHeight);
-  // Column c holds the types c and c + 4, the second only while it is a type at all.
-  for (int16_t c = 0; c < static_cast<int16_t>(kColumnLeftX.size()); ++c) {
-    for (int16_t row = 0; row < 2; ++row) {
-      const int16_t type = static_cast<int16_t>(c + 4 * row);
-      if (type >= kApplicationTypeCount) continue;
-      MenuButton& b = p.s.buttons[static_cast<std::size_t>(type)];
-      b.x = kColumnLeftX[static_cast<std::size_t>(c)];
-      b.y = static_cast<int16_t>(top + row * kRowStepPx);
-    }
+  for (std::size_t type = 0; type < std::size(kApplications); ++type) {
+    MenuButton& b = p.s.buttons[type];
+    b.x = kApplications[type].left_x;
+    b.y = static_cast<int16_t>(top + kApplications[type].row * kRowStepPx);
   }
 }
 
@@ -58,7 +47,7 @@ void draw_menu_button(Program& p, int16_t type, int16_t pressed) {
   // Centred on (x + 37, y + 12): a label of n characters covers the columns x + 37 - 4n to
   // x + 36 + 4n and the rows y + 8 to y + 15, raised or pressed alike.
   g.move_to(static_cast<int16_t>(b.x + 37), static_cast<int16_t>(b.y + 12));
-  g.draw_text(kMenuTexts[static_cast<std::size_t>(type)]);
+  g.draw_text(kApplications[static_cast<std::size_t>(type)].label);
 
   // The font stays: every later text of the program selects its own.
   p.store(g.set_text_justify(old_hjust, old_vjust));

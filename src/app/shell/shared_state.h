@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/applications.h"
+
 namespace nixor {
 
 struct MenuButton {
@@ -27,7 +29,7 @@ struct SharedState {
   std::string message_buffer;      // the exit message
 
   // Menu and input loop.
-  std::array<MenuButton, 7> buttons{};
+  std::array<MenuButton, std::size(kApplications)> buttons{};  // by application type
   int16_t press_count = 0, press_x = 0, press_y = 0;
   uint8_t last_key = 0;
   int16_t pointer_x = -1, pointer_y = -1, pointer_shape = -1;  // as the pointer update last saw

@@ -87,7 +87,7 @@ int run_program(Kit& kit, const std::vector<std::string>& args) {
   }
 
   if (graphics_started) {
-    kit.device.set_title("NIXOR Application");
+    kit.screen.set_title("NIXOR Application");
     try {
       p.store(init_menu(p));
       if (s.result_word == 0) run_input_loop(p);
@@ -98,13 +98,13 @@ int run_program(Kit& kit, const std::vector<std::string>& args) {
     }
     clean_up(p);
     g.set_video_mode(0);
-    kit.device.close_screen();
+    kit.screen.close_screen();
     kit.console.write(kCreditLines);
   }
 
   if (!exit_report(s)) return 0;
+  // Without a line end, as the DOS program printed it: the cursor stays after the text.
   kit.console.write(s.message_buffer);
-  kit.console.write("\n");
   return 1;
 }
 

@@ -15,7 +15,7 @@ void play_tune(Program& p, int16_t tune) {
   const std::string_view text = kTunes[static_cast<std::size_t>(tune)];
   const std::size_t n = std::min(text.size(), kTuneBufferBytes - 1);
   std::memcpy(buffer, text.data(), n);
-  (void)p.kit.speaker.play(p.kit, std::string_view(buffer, n), 1);
+  (void)p.kit.speaker.play(std::string_view(buffer, n), 1);
 }
 
 }  // namespace nixor

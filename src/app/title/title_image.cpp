@@ -1,6 +1,5 @@
 #include "app/title/title_image.h"
 
-#include "app/shell/texts.h"
 #include "host/title_file.h"
 
 namespace nixor {

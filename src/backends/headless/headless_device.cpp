@@ -91,8 +91,9 @@ bool HeadlessDevice::open_screen() {
   return true;
 }
 
-void HeadlessDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
-  std::memcpy(frame_.data(), pixels, frame_.size());
+void HeadlessDevice::present(const Frame& frame) {
+  std::memcpy(frame_.data(), frame.pixels, frame_.size());
+  const PointerImage* pointer = frame.pointer;
   if (pointer != nullptr) {
     pointer_ = *pointer;
     if (pointer->rows != nullptr) {
@@ -107,7 +108,7 @@ void HeadlessDevice::present(const uint8_t* pixels, const PointerImage* pointer)
 
 bool HeadlessDevice::open_audio(AudioSource& source) {
   if (!audio_available) return false;
-  audio_source_ = &source;
+  if (audio_source_ == nullptr) audio_source_ = &source;
   return true;
 }
 

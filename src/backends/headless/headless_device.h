@@ -3,7 +3,8 @@
 // is a script of key bytes, mouse events and pauses, and the clock is virtual — a wait
 // advances it at once to the deadline or to the next scripted event. When the script is
 // used up and the program waits for input, the device reports a window close, so that every
-// run ends.
+// run ends. It offers every service of the device seam, each of which a switch can take away
+// (no display, no mouse, no sound) or make fail (a buffer allocation).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,12 @@
 
 namespace nixor {
 
-class HeadlessDevice : public Device {
+class HeadlessDevice final : public Device,
+                             public Screen,
+                             public EventSource,
+                             public HostPointer,
+                             public AudioOutput,
+                             public BufferMemory {
  public:
   using Step = std::function<void(HeadlessDevice&)>;
 
@@ -55,21 +61,32 @@ class HeadlessDevice : public Device {
   int allocations() const { return allocations_; }
   void advance_clock(uint64_t ms) { clock_ms_ += ms; }
 
-  // Device.
+  // Device: every service is this object.
+  Screen& screen() override { return *this; }
+  EventSource& events() override { return *this; }
+  HostPointer& host_pointer() override { return *this; }
+  AudioOutput& audio_output() override { return *this; }
+  BufferMemory& buffer_memory() override { return *this; }
+
+  // Screen.
   bool can_show_screen() override { return display_available; }
   bool open_screen() override;
   void close_screen() override { screen_open_ = false; }
-  void present(const uint8_t* pixels, const PointerImage* pointer) override;
+  void present(const Frame& frame) override;
+  void set_title(std::string_view title) override { title_ = title; }
+  // EventSource.
   void wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) override;
   uint64_t now_ms() override { return clock_ms_; }
-  void set_title(std::string_view title) override { title_ = title; }
+  // HostPointer.
   bool has_mouse() override { return mouse_available; }
   void warp_pointer(int16_t x, int16_t y) override { warps_.emplace_back(x, y); }
-  bool allow_allocation(std::size_t bytes) override;
+  // AudioOutput: the source is kept for tests to pull samples from; there is no thread.
   bool open_audio(AudioSource& source) override;
   void close_audio() override { audio_source_ = nullptr; }
   void lock_audio() override {}
   void unlock_audio() override {}
+  // BufferMemory.
+  bool allow_allocation(std::size_t bytes) override;
 
  private:
   struct Item {

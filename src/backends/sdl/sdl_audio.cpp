@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "host/quiet_stderr.h"
+
 namespace nixor {
 
 namespace {
@@ -26,8 +28,11 @@ void audio_callback(void* userdata, Uint8* stream, int len) {
 
 }  // namespace
 
-bool SdlAudio::open(AudioSource& source) {
+bool SdlAudio::open_audio(AudioSource& source) {
   if (device_id_ != 0) return true;
+  // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
+  // while SDL looks for an output; no sound device is a quiet condition for this program.
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
@@ -49,7 +54,7 @@ bool SdlAudio::open(AudioSource& source) {
   return true;
 }
 
-void SdlAudio::close() {
+void SdlAudio::close_audio() {
   if (device_id_ == 0) return;
   SDL_CloseAudioDevice(device_id_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -57,11 +62,11 @@ void SdlAudio::close() {
   source_ = nullptr;
 }
 
-void SdlAudio::lock() {
+void SdlAudio::lock_audio() {
   if (device_id_ != 0) SDL_LockAudioDevice(device_id_);
 }
 
-void SdlAudio::unlock() {
+void SdlAudio::unlock_audio() {
   if (device_id_ != 0) SDL_UnlockAudioDevice(device_id_);
 }
 

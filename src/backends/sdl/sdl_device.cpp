@@ -2,6 +2,7 @@
 
 #include "backends/sdl/frame_convert.h"
 #include "host/clock.h"
+#include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
 
 #include <algorithm>
@@ -33,6 +34,24 @@ bool alt_enter(const SDL_Event& e) {
          (e.key.keysym.mod & KMOD_CTRL) == 0;
 }
 
+// On the desktops of Linux and the BSDs a display is announced by the environment: X11's
+// DISPLAY or Wayland's WAYLAND_DISPLAY. Where neither is set (a text console, an ssh session
+// without forwarding), asking the window system would only print its own complaints
+// ("XDG_RUNTIME_DIR is invalid or not set") before failing.
+bool display_announced() {
+  const char* platform = SDL_GetPlatform();
+  const bool x11_or_wayland = std::strcmp(platform, "Linux") == 0 ||
+                              std::strcmp(platform, "FreeBSD") == 0 ||
+                              std::strcmp(platform, "NetBSD") == 0 ||
+                              std::strcmp(platform, "OpenBSD") == 0;
+  if (!x11_or_wayland) return true;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
@@ -45,7 +64,7 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
 
 SdlDevice::~SdlDevice() {
   close_screen();
-  audio_.close();
+  audio_.close_audio();
   if (video_ready_) {
     set_quit_waker(nullptr);
     g_sdl_events_ready.store(false);
@@ -57,11 +76,16 @@ SdlDevice::~SdlDevice() {
 bool SdlDevice::can_show_screen() {
   if (video_ready_) return true;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool driver_asked = asked != nullptr && *asked != '\0';
+  if (!driver_asked && !display_announced()) return false;
+  {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   // Without being asked, SDL falls back to drivers that show nothing; a user would be left
   // with an invisible program waiting for keys.
-  if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
+  if (!driver_asked && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -84,11 +108,15 @@ bool SdlDevice::open_screen() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidthPx * scale, aspect_h * scale, flags);
-  if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  {
+    // libdecor loads its decoration plugins here on Wayland, and says so on standard error.
+    const QuietStandardError quiet;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidthPx * scale, aspect_h * scale, flags);
+    if (window_ == nullptr) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) {
     close_screen();
     return false;
@@ -192,8 +220,9 @@ void SdlDevice::render() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlDevice::present(const uint8_t* pixels, const PointerImage* pointer) {
-  std::memcpy(frame_.data(), pixels, frame_.size());
+void SdlDevice::present(const Frame& frame) {
+  std::memcpy(frame_.data(), frame.pixels, frame_.size());
+  const PointerImage* pointer = frame.pointer;
   has_pointer_ = pointer != nullptr && pointer->rows != nullptr;
   if (has_pointer_) {
     pointer_ = *pointer;

@@ -1,6 +1,8 @@
 #pragma once
 // The real backend: one resizable SDL2 window showing the 640 x 350 EGA screen, the keyboard
-// as DOS console bytes, the mouse, and the speaker through SDL audio.
+// as DOS console bytes, the mouse, and the speaker through SDL audio. The window serves as
+// the screen, the event source and the host pointer at once, since all three need its
+// layout; the sound output is a service of its own (SdlAudio).
 #include <SDL.h>
 
 #include <array>
@@ -23,27 +25,32 @@ struct ScreenOptions {
   bool quit_after_first_frame = false;
 };
 
-class SdlDevice : public Device {
+class SdlDevice final : public Device, public Screen, public EventSource, public HostPointer {
  public:
   explicit SdlDevice(ScreenOptions options);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
+  // Device.
+  Screen& screen() override { return *this; }
+  EventSource& events() override { return *this; }
+  HostPointer& host_pointer() override { return *this; }
+  AudioOutput& audio_output() override { return audio_; }
+
+  // Screen.
   bool can_show_screen() override;
   bool open_screen() override;
   void close_screen() override;
-  void present(const uint8_t* pixels, const PointerImage* pointer) override;
+  void present(const Frame& frame) override;
   void present_blank() override;
+  void set_title(std::string_view title) override;
+  // EventSource.
   void wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) override;
   uint64_t now_ms() override;
-  void set_title(std::string_view title) override;
+  // HostPointer: there is a mouse while the window is open.
   bool has_mouse() override { return window_ != nullptr; }
   void warp_pointer(int16_t x, int16_t y) override;
-  bool open_audio(AudioSource& source) override { return audio_.open(source); }
-  void close_audio() override { audio_.close(); }
-  void lock_audio() override { audio_.lock(); }
-  void unlock_audio() override { audio_.unlock(); }
 
  private:
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);

@@ -1,6 +1,7 @@
 #include "host/app_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,24 +9,92 @@
 #include <cstring>
 
 namespace nixor {
+namespace {
+
+// What may be written to: an ordinary file, or a character device such as /dev/null. A FIFO
+// or a socket would hold a form up for as long as its reader pleases; a block device is a
+// disk, not an application file. A directory is left to open(), whose EISDIR says it best.
+bool writable_kind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
+
+// The exclusive lock of the whole file for the time of one piece. flock() locks are shared
+// by every run that opens the same file, also across a network file system that supports
+// them; where locks are not supported at all the piece is written without one.
+class PieceLock {
+ public:
+  explicit PieceLock(int fd) : fd_(fd) {
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~PieceLock() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+  }
+  PieceLock(const PieceLock&) = delete;
+  PieceLock& operator=(const PieceLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 bool AppFile::open_for_append(const char* path) {
   close();
   error_.clear();
+  path_ = path;
+  return open_by_name();
+}
+
+bool AppFile::open_by_name() {
+  // Refused before opening where the name shows its kind; the check of the open file closes
+  // the gap of a name replaced between the two.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !writable_kind(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    return fail(std::string("Not an ordinary file"));
+  }
   // O_APPEND puts every write at the end of the file as it is then, as the original's
   // append mode did; no O_TRUNC, so an existing file (even one ending in an end-of-file
-  // byte 26) is kept whole. O_CLOEXEC keeps the handle out of any child process.
+  // byte 26) is kept whole. O_NONBLOCK keeps the open of a FIFO from waiting for a reader;
+  // O_NOCTTY keeps a terminal of that name from becoming ours; O_CLOEXEC keeps the handle
+  // out of any child process.
   int fd;
   do {
-    fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(errno);
+  if (::fstat(fd, &st) != 0 || !writable_kind(st.st_mode)) {
+    ::close(fd);
+    return fail(std::string("Not an ordinary file"));
+  }
+  // Writes to a device wait as writes do; only the open had to be kept from waiting.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   return true;
 }
 
+bool AppFile::follow_name() {
+  struct stat open_file {}, named {};
+  if (::fstat(fd_, &open_file) != 0) return fail(errno);
+  if (::stat(path_.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+      named.st_ino == open_file.st_ino) {
+    return true;
+  }
+  // Deleted, renamed away or replaced: the rest of the application belongs in the file that
+  // has the name now, not in one nobody will find.
+  ::close(fd_);
+  fd_ = -1;
+  return open_by_name();
+}
+
 bool AppFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
+  if (!follow_name()) return false;
+  const PieceLock lock(fd_);
   // Where this piece starts, so that a piece cut short by a full disk can be taken back
   // whole: the file then ends after the last complete answer, never in half a line.
   struct stat before {};
@@ -37,7 +106,13 @@ bool AppFile::write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
-      if (known_start && left < bytes.size()) {
+      const off_t written = static_cast<off_t>(bytes.size() - left);
+      struct stat now {};
+      // Only this piece's own bytes are cut: if the file is not exactly as long as its start
+      // and those bytes (another writer that takes no lock has appended since), the half
+      // piece stays rather than anybody else's line going.
+      if (known_start && written > 0 && ::fstat(fd_, &now) == 0 &&
+          now.st_size == before.st_size + written) {
         if (::ftruncate(fd_, before.st_size) != 0) {
           // Nothing more can be done; the reason reported stays that of the write.
         }
@@ -71,6 +146,11 @@ void AppFile::close() {
 
 bool AppFile::fail(int err) {
   error_ = std::strerror(err);
+  return false;
+}
+
+bool AppFile::fail(std::string reason) {
+  error_ = std::move(reason);
   return false;
 }
 
