@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "host/windows/windows_text.h"
 
 // The Windows form of the application file's rules. The header's int holds the Windows
@@ -51,19 +53,21 @@ class PieceLock {
 bool AppFile::open_for_append(const char* path) {
   close();
   error_.clear();
+  path_ = path == nullptr ? "" : path;
+  return open_by_name();
+}
+
+bool AppFile::open_by_name() {
+  const char* path = path_.c_str();
   std::wstring wide;
-  if (path == nullptr || !win::widen(path, wide)) return fail(ERROR_INVALID_NAME);
+  if (path_.empty() || !win::widen(path_, wide)) return fail(ERROR_INVALID_NAME);
   // Refused before opening where the name shows its kind: a device name is a device in every
   // folder, and a directory would only say "Access is denied". The check of the open handle
   // below closes the gap of a name replaced between the two.
-  if (win::is_device_name(path)) {
-    error_ = kNotOrdinary;
-    return false;
-  }
+  if (win::is_device_name(path)) return fail(std::string(kNotOrdinary));
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    error_ = kNotOrdinary;
-    return false;
+    return fail(std::string(kNotOrdinary));
   }
   // OPEN_ALWAYS creates a missing file and never truncates an existing one (even one ending
   // in an end-of-file byte 26). Write access, not append access alone, because the take-back
@@ -76,15 +80,19 @@ bool AppFile::open_for_append(const char* path) {
   if (h == INVALID_HANDLE_VALUE) return fail(static_cast<int>(GetLastError()));
   if (!ordinary_file(h)) {
     CloseHandle(h);
-    error_ = kNotOrdinary;
-    return false;
+    return fail(std::string(kNotOrdinary));
   }
   fd_ = HandleToLong(h);
   return true;
 }
 
+// The file is opened without FILE_SHARE_DELETE, so while it is open no one can delete,
+// rename or replace it: the name always leads to the open file.
+bool AppFile::follow_name() { return true; }
+
 bool AppFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
+  if (!follow_name()) return false;
   if (bytes.empty()) return true;
   HANDLE h = handle_of(fd_);
   PieceLock lock(h);
@@ -131,8 +139,10 @@ void AppFile::close() {
   }
 }
 
-bool AppFile::fail(int err) {
-  error_ = win::error_text(static_cast<unsigned long>(err));
+bool AppFile::fail(int err) { return fail(win::error_text(static_cast<unsigned long>(err))); }
+
+bool AppFile::fail(std::string reason) {
+  error_ = std::move(reason);
   return false;
 }
 
