@@ -104,5 +104,10 @@ windows-zip: windows
 	cmake --build $(WIN_DIR) -j $(JOBS) --target windows_zip
 	@ls -l $(WIN_DIR)/nixorapp-*-windows-x64.zip
 
+# Needs the Linux build too: the window test compares the two.
+test-windows: deps-test windows-zip build
+	cmake --build $(WIN_DIR) -j $(JOBS)
+	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WIN_DIR) $(FUZZ_DIR)

@@ -142,5 +142,14 @@ TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
   EXPECT_EQ(differing, 0) << "first at (" << first_x << ", " << first_y << ")";
 }
 
+// Wine without an X server has no display to offer, as a Windows machine whose graphics
+// cannot make a window: the exit message and status 1, nothing else printed.
+TEST_F(WineWindowTest, WithoutADisplayTheExeSaysEgaOrVgaRequiredAndEndsWithStatusOne) {
+  test::Process p({wine_, exe_}, dir_, env({{"DISPLAY", ""}}));
+  ASSERT_EQ(p.wait(30000), 1) << p.err();
+  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
+  EXPECT_FALSE(test::file_exists("NIXOR.APP"));
+}
+
 }  // namespace
 }  // namespace nixor
