@@ -84,7 +84,7 @@ TEST(KitOverScreenAndEventsOnly, HasNoMouseNoSoundAndLetsEveryBufferBeMade) {
   Kit kit(bare);
   EXPECT_EQ(code(kit.mouse.mouse_init()), -4002);
   EXPECT_TRUE(dev.warps().empty());
-  EXPECT_EQ(kit.speaker.sound_setup(0), -5000);
+  EXPECT_EQ(kit.speaker.sound_setup(0), Status::no_sound_device);
   EXPECT_FALSE(dev.audio_open());
   // The headless memory would refuse the next buffer; the bare backend's is the one asked.
   dev.fail_allocation(1);

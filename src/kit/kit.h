@@ -19,8 +19,11 @@ namespace nixor {
 // main() catches it; everything open on the way is closed by its owner's destructor.
 struct QuitRequest {};
 
+// The Kit is also the Clock its speaker waits on: a wait keeps presenting and pumping events.
 class Kit final : public Clock {
  public:
+  // Takes the device's services, each to the part that uses it; the device must outlive the
+  // Kit.
   explicit Kit(Device& device)
       : screen(device.screen()),
         gfx(device.screen(), device.buffer_memory()),
@@ -30,6 +33,8 @@ class Kit final : public Clock {
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
 
+  // The screen service itself, for what the program does with the window directly: its title
+  // and closing it at the end.
   Screen& screen;
   Graphics gfx;
   Mouse mouse;

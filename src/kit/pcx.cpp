@@ -144,16 +144,18 @@ int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
   Reader reader(source);
   std::array<uint8_t, kPcxHeaderBytes> h{};
   for (std::size_t i = 0; i < h.size(); ++i) {
-    if (!reader.next(h[i])) return source.failed() ? kPcxReadFailed : kPcxShortHeader;
+    if (!reader.next(h[i])) {
+      return code(source.failed() ? Status::pcx_read_failed : Status::pcx_short_header);
+    }
   }
-  if (h[0] != kManufacturer) return kPcxNotPcx;
+  if (h[0] != kManufacturer) return code(Status::pcx_not_pcx);
   const int bits_per_pixel = h[3];
   const int planes = h[65];
-  if (bits_per_pixel != 1 || planes > 4) return kPcxUnsupported;
-  if (planes == 0) return kPcxBadHeader;
+  if (bits_per_pixel != 1 || planes > 4) return code(Status::pcx_unsupported);
+  if (planes == 0) return code(Status::pcx_bad_header);
   const long x_min = le16(h.data(), 4), y_min = le16(h.data(), 6);
   const long x_max = le16(h.data(), 8), y_max = le16(h.data(), 10);
-  if (x_max < x_min || y_max < y_min) return kPcxBadHeader;
+  if (x_max < x_min || y_max < y_min) return code(Status::pcx_bad_header);
   const long width = x_max - x_min + 1;
   const long height = y_max - y_min + 1;
   if (width > kMaxSidePx || height > kMaxSidePx) return code(Status::no_memory);
@@ -181,7 +183,7 @@ int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
       // picture is black.
       if (source.failed()) {
         gfx.free_buffer(desc);
-        return kPcxReadFailed;
+        return code(Status::pcx_read_failed);
       }
       std::fill(lines.begin() + (p + 1) * stored, lines.end(), uint8_t{0});
       combine_row(lines.data(), stored, w, out);

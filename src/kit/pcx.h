@@ -6,7 +6,7 @@
 //
 // What a file that lies is made to mean (nothing is ever read or written outside the file's
 // bytes and the buffer, whatever its header says):
-// - zero planes, or a window with Xmax < Xmin or Ymax < Ymin: refused (kPcxBadHeader);
+// - zero planes, or a window with Xmax < Xmin or Ymax < Ymin: refused (pcx_bad_header);
 // - a bytes-per-line field smaller than ceil(width / 8): the bytes the lines lack are 0;
 // - a picture whose buffer the kit cannot make (1 MiB of store or more, or a side longer than
 //   a buffer descriptor's signed 16-bit coordinates can hold): refused with -26, like any
@@ -18,23 +18,16 @@
 #include <span>
 
 #include "kit/graphics.h"
+#include "kit/status.h"
 
 namespace nixor {
 
-// Failure codes of the loader, besides those of create_buffer (-24, -26, -6). They lie apart
-// from the kit's drawing codes so that a code left in the result word names its cause.
-inline constexpr int16_t kPcxCannotOpen = -5001;     // no such file, or it cannot be opened
-inline constexpr int16_t kPcxNotRegular = -5002;     // a directory, FIFO or device of that name
-inline constexpr int16_t kPcxReadFailed = -5003;     // the system reported a read error
-inline constexpr int16_t kPcxShortHeader = -5004;    // fewer than 128 bytes
-inline constexpr int16_t kPcxNotPcx = -5005;         // first byte not 10
-inline constexpr int16_t kPcxUnsupported = -5006;    // bits per pixel not 1, or more than 4 planes
-inline constexpr int16_t kPcxBadHeader = -5007;      // zero planes, or an empty window
-
+// The loader fails with the pcx_ codes of the kit's status vocabulary (kit/status.h) or with
+// those of create_buffer (-24, -26, -6).
 inline constexpr std::size_t kPcxHeaderBytes = 128;
 
 // Where the loader's bytes come from: chunk after chunk, an empty span at the end. A source
-// that fails sets failed(); the load then fails with kPcxReadFailed.
+// that fails sets failed(); the load then fails with pcx_read_failed.
 class PcxSource {
  public:
   virtual ~PcxSource() = default;
@@ -44,8 +37,8 @@ class PcxSource {
 
 // Decodes the picture coming from `source` into a buffer made by
 // gfx.create_buffer(memory_kind, desc, display_type, width, height). Stops pulling chunks
-// once the last scan line is decoded. Returns display_type on success; on failure a negative
-// code, and then no buffer remains allocated.
+// once the last scan line is decoded. Returns display_type on success; on failure the
+// negative code() of a Status, and then no buffer remains allocated.
 int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
                    BufferDescriptor& desc, int16_t display_type);
 

@@ -12,18 +12,18 @@ Speaker::~Speaker() {
   if (ready_) audio_.close_audio();
 }
 
-int16_t Speaker::sound_setup(int16_t device_number) {
-  if (device_number != 0) return code_of(SoundStatus::bad_device);
-  if (ready_) return code_of(SoundStatus::ok);
+Status Speaker::sound_setup(int16_t device_number) {
+  if (device_number != 0) return Status::bad_sound_device;
+  if (ready_) return Status::ok;
   generator_.cut_off();
-  if (!audio_.open_audio(generator_)) return code_of(SoundStatus::no_sound_device);
+  if (!audio_.open_audio(generator_)) return Status::no_sound_device;
   ready_ = true;
   end_ms_ = 0;
-  return code_of(SoundStatus::ok);
+  return Status::ok;
 }
 
-int16_t Speaker::play(std::string_view text, int16_t repeat) {
-  if (!ready_) return code_of(SoundStatus::not_set_up);
+Status Speaker::play(std::string_view text, int16_t repeat) {
+  if (!ready_) return Status::sound_not_set_up;
   // No queue and no mixing: a new tune waits for the running one to end.
   if (sounding(clock_.now_ms())) clock_.wait_until(end_ms_);
 
@@ -33,7 +33,7 @@ int16_t Speaker::play(std::string_view text, int16_t repeat) {
   events.reserve(tune.events.size() * static_cast<std::size_t>(times));
   for (int i = 0; i < times; ++i) events.insert(events.end(), tune.events.begin(), tune.events.end());
   const std::vector<ToneSegment> schedule = tick_schedule(events);
-  if (schedule.empty()) return code_of(SoundStatus::ok);
+  if (schedule.empty()) return Status::ok;
 
   const uint64_t start_ms = clock_.now_ms();
   uint64_t ticks = 0;
@@ -53,12 +53,12 @@ int16_t Speaker::play(std::string_view text, int16_t repeat) {
   end_ms_ = start_ms + ticks_to_ms(ticks);
 
   if (!tune.background) clock_.wait_until(end_ms_);
-  return code_of(SoundStatus::ok);
+  return Status::ok;
 }
 
-int16_t Speaker::sound_remove(int16_t device_number) {
-  if (device_number != 0) return code_of(SoundStatus::bad_device);
-  if (!ready_) return code_of(SoundStatus::ok);
+Status Speaker::sound_remove(int16_t device_number) {
+  if (device_number != 0) return Status::bad_sound_device;
+  if (!ready_) return Status::ok;
   const uint64_t now = clock_.now_ms();
   // A tone cut off shows in the log as long as it really sounded; tones not begun vanish.
   std::erase_if(log_, [now](const ToneRecord& r) { return r.start_ms > now; });
@@ -71,7 +71,7 @@ int16_t Speaker::sound_remove(int16_t device_number) {
   audio_.close_audio();
   ready_ = false;
   end_ms_ = 0;
-  return code_of(SoundStatus::ok);
+  return Status::ok;
 }
 
 }  // namespace nixor

@@ -16,19 +16,10 @@
 
 #include "kit/clock.h"
 #include "kit/device.h"
+#include "kit/status.h"
 #include "kit/tone_generator.h"
 
 namespace nixor {
-
-// The sound operations' status codes: 0 for success, negative for a failure, as the kit's.
-enum class SoundStatus : int16_t {
-  ok = 0,
-  no_sound_device = -5000,  // set-up: the machine has no sound output (no audio device)
-  not_set_up = -5001,       // play: the sound set-up has not succeeded
-  bad_device = -5002,       // set-up or removal: a device number other than 0 (the speaker)
-};
-
-constexpr int16_t code_of(SoundStatus s) { return static_cast<int16_t>(s); }
 
 // One tone that sounded: its frequency as the tune asked for it, when it started on the
 // device clock and how long it lasted (cut short when the sound removal stopped it).
@@ -47,17 +38,19 @@ class Speaker {
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // Sound set-up on device 0: opens the sound output, silent. 0 when the player is ready,
-  // no_sound_device when there is no audio device (then every tune stays silent).
-  // Called again while ready, it changes nothing and answers 0.
-  int16_t sound_setup(int16_t device_number);
+  // Sound set-up on device 0: opens the sound output, silent. ok when the player is ready,
+  // no_sound_device when there is no audio device (then every tune stays silent),
+  // bad_sound_device for another device number. Called again while ready, it changes
+  // nothing and answers ok.
+  Status sound_setup(int16_t device_number);
   // Plays a tune text `repeat` times (at least once). Waits first, keeping the window
   // alive, while a tune still sounds. In background mode ("MB") it returns as soon as the
-  // first note sounds, otherwise when the tune has ended. 0, or not_set_up without sounding.
-  int16_t play(std::string_view text, int16_t repeat);
+  // first note sounds, otherwise when the tune has ended. ok, or sound_not_set_up without
+  // sounding.
+  Status play(std::string_view text, int16_t repeat);
   // Sound removal on device 0: cuts a sounding tune off, leaves the speaker silent and
-  // closes the sound output. 0.
-  int16_t sound_remove(int16_t device_number);
+  // closes the sound output. ok, or bad_sound_device for another device number.
+  Status sound_remove(int16_t device_number);
 
   // True while a tune is sounding at the device clock's `now_ms`.
   bool sounding(uint64_t now_ms) const { return now_ms < end_ms_; }

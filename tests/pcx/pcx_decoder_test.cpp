@@ -106,7 +106,7 @@ TEST(PcxLoader, RefusesEightBitTwentyFourBitAndPackedFilesWithoutAllocating) {
     ++refused;
     HeadlessDevice device;
     Decoded d = decode(testing::read_bytes(dir / (c.name + ".pcx")), device);
-    EXPECT_EQ(d.result, kPcxUnsupported);
+    EXPECT_EQ(d.result, code(Status::pcx_unsupported));
     EXPECT_FALSE(d.desc.live);
     EXPECT_EQ(device.allocations(), 0);
   }
@@ -122,16 +122,16 @@ TEST(PcxLoader, RefusesHeadersThatLie) {
     int16_t expected;
   };
   const Case cases[] = {
-      {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, kPcxShortHeader},
-      {"127 bytes", [](std::vector<uint8_t>& b) { b.resize(127); }, kPcxShortHeader},
-      {"first byte 11", [](std::vector<uint8_t>& b) { b[0] = 11; }, kPcxNotPcx},
-      {"first byte 0", [](std::vector<uint8_t>& b) { b[0] = 0; }, kPcxNotPcx},
-      {"2 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 2; }, kPcxUnsupported},
-      {"8 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 8; }, kPcxUnsupported},
-      {"0 planes", [](std::vector<uint8_t>& b) { b[65] = 0; }, kPcxBadHeader},
-      {"5 planes", [](std::vector<uint8_t>& b) { b[65] = 5; }, kPcxUnsupported},
-      {"Xmax < Xmin", [](std::vector<uint8_t>& b) { put16(b, 4, 13); }, kPcxBadHeader},
-      {"Ymax < Ymin", [](std::vector<uint8_t>& b) { put16(b, 6, 7); }, kPcxBadHeader},
+      {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, code(Status::pcx_short_header)},
+      {"127 bytes", [](std::vector<uint8_t>& b) { b.resize(127); }, code(Status::pcx_short_header)},
+      {"first byte 11", [](std::vector<uint8_t>& b) { b[0] = 11; }, code(Status::pcx_not_pcx)},
+      {"first byte 0", [](std::vector<uint8_t>& b) { b[0] = 0; }, code(Status::pcx_not_pcx)},
+      {"2 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 2; }, code(Status::pcx_unsupported)},
+      {"8 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 8; }, code(Status::pcx_unsupported)},
+      {"0 planes", [](std::vector<uint8_t>& b) { b[65] = 0; }, code(Status::pcx_bad_header)},
+      {"5 planes", [](std::vector<uint8_t>& b) { b[65] = 5; }, code(Status::pcx_unsupported)},
+      {"Xmax < Xmin", [](std::vector<uint8_t>& b) { put16(b, 4, 13); }, code(Status::pcx_bad_header)},
+      {"Ymax < Ymin", [](std::vector<uint8_t>& b) { put16(b, 6, 7); }, code(Status::pcx_bad_header)},
       // 4000 x 600 needs 500 x 4 x 600 = 1,200,000 bytes of store.
       {"buffer of 1 MiB or more",
        [](std::vector<uint8_t>& b) { put16(b, 8, 3999); put16(b, 10, 599); }, code(Status::no_memory)},
@@ -300,25 +300,25 @@ TEST(PcxLoader, OpensOnlyRegularFilesAndNeverBlocks) {
   HeadlessDevice device;
   Graphics gfx(device);
   BufferDescriptor desc;
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), kPcxCannotOpen);
-  EXPECT_EQ(load_pcx_file(gfx, 0, nullptr, desc, kEgaDisplayType), kPcxCannotOpen);
+  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_cannot_open));
+  EXPECT_EQ(load_pcx_file(gfx, 0, nullptr, desc, kEgaDisplayType), code(Status::pcx_cannot_open));
 
   fs::create_directory("NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), kPcxNotRegular);
+  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
   fs::remove("NIXORAPP.OVL");
 
   // A FIFO with no writer: a blocking open would wait for ever.
   ASSERT_EQ(::mkfifo("NIXORAPP.OVL", 0644), 0);
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), kPcxNotRegular);
+  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
   fs::remove("NIXORAPP.OVL");
 
   fs::create_symlink("/dev/zero", "NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), kPcxNotRegular);
+  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
   fs::remove("NIXORAPP.OVL");
 
   // A dangling link is no file.
   fs::create_symlink("nowhere.pcx", "NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), kPcxCannotOpen);
+  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_cannot_open));
   EXPECT_FALSE(desc.live);
   EXPECT_EQ(device.allocations(), 0);
 }

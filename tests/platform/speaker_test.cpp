@@ -33,27 +33,27 @@ class SpeakerTest : public ::testing::Test {
 };
 
 TEST_F(SpeakerTest, SetUpOpensTheSoundOutputSilent) {
-  EXPECT_EQ(speaker.sound_setup(0), 0);
+  EXPECT_EQ(speaker.sound_setup(0), Status::ok);
   EXPECT_TRUE(dev.audio_open());
   EXPECT_EQ(dev.audio_source(), &speaker.generator());
   const std::vector<int16_t> out = pull(2048);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
-  EXPECT_EQ(speaker.sound_setup(0), 0);  // again: nothing changes
-  EXPECT_EQ(speaker.sound_remove(0), 0);
+  EXPECT_EQ(speaker.sound_setup(0), Status::ok);  // again: nothing changes
+  EXPECT_EQ(speaker.sound_remove(0), Status::ok);
   EXPECT_FALSE(dev.audio_open());
 }
 
 TEST_F(SpeakerTest, OnlyDeviceZeroIsTheSpeaker) {
-  EXPECT_EQ(speaker.sound_setup(1), code_of(SoundStatus::bad_device));
+  EXPECT_EQ(speaker.sound_setup(1), Status::bad_sound_device);
   EXPECT_FALSE(dev.audio_open());
-  EXPECT_EQ(speaker.sound_setup(0), 0);
-  EXPECT_EQ(speaker.sound_remove(3), code_of(SoundStatus::bad_device));
+  EXPECT_EQ(speaker.sound_setup(0), Status::ok);
+  EXPECT_EQ(speaker.sound_remove(3), Status::bad_sound_device);
   EXPECT_TRUE(dev.audio_open());
 }
 
 TEST_F(SpeakerTest, BackgroundTuneReturnsAtOnceAndLogsItsTone) {
-  ASSERT_EQ(speaker.sound_setup(0), 0);
-  EXPECT_EQ(speaker.play(kTunes[1], 1), 0);
+  ASSERT_EQ(speaker.sound_setup(0), Status::ok);
+  EXPECT_EQ(speaker.play(kTunes[1], 1), Status::ok);
   EXPECT_EQ(dev.now_ms(), 1000u);
   EXPECT_TRUE(speaker.sounding(dev.now_ms()));
   EXPECT_FALSE(speaker.sounding(1275));
@@ -67,7 +67,7 @@ TEST_F(SpeakerTest, BackgroundTuneReturnsAtOnceAndLogsItsTone) {
 }
 
 TEST_F(SpeakerTest, ASecondTuneWaitsKeepingKeysTypedMeanwhile) {
-  ASSERT_EQ(speaker.sound_setup(0), 0);
+  ASSERT_EQ(speaker.sound_setup(0), Status::ok);
   dev.wait(100).keys("xy");
   speaker.play(kTunes[1], 1);
   speaker.play(kTunes[1], 1);
@@ -81,7 +81,7 @@ TEST_F(SpeakerTest, ASecondTuneWaitsKeepingKeysTypedMeanwhile) {
 }
 
 TEST_F(SpeakerTest, ForegroundTuneAndRepeatsReturnWhenTheTuneHasEnded) {
-  ASSERT_EQ(speaker.sound_setup(0), 0);
+  ASSERT_EQ(speaker.sound_setup(0), Status::ok);
   speaker.play("T120 O1 C8", 1);
   EXPECT_EQ(dev.now_ms(), 1275u);
   speaker.play("T120 O1 C8", 3);
@@ -90,7 +90,7 @@ TEST_F(SpeakerTest, ForegroundTuneAndRepeatsReturnWhenTheTuneHasEnded) {
 }
 
 TEST_F(SpeakerTest, LowerCaseTextWithoutBlanksSoundsExactlyLikeTune1) {
-  ASSERT_EQ(speaker.sound_setup(0), 0);
+  ASSERT_EQ(speaker.sound_setup(0), Status::ok);
   speaker.play(kTunes[1], 1);
   const std::vector<int16_t> tune1 = pull(16384);
   dev.advance_clock(1000);
@@ -103,12 +103,12 @@ TEST_F(SpeakerTest, LowerCaseTextWithoutBlanksSoundsExactlyLikeTune1) {
 }
 
 TEST_F(SpeakerTest, RemovalCutsASoundingTuneOffAndLeavesSilence) {
-  ASSERT_EQ(speaker.sound_setup(0), 0);
+  ASSERT_EQ(speaker.sound_setup(0), Status::ok);
   speaker.play(kTunes[0], 1);
   pull(2048);
   dev.advance_clock(100);
   AudioSource* source = dev.audio_source();
-  EXPECT_EQ(speaker.sound_remove(0), 0);
+  EXPECT_EQ(speaker.sound_remove(0), Status::ok);
   EXPECT_FALSE(dev.audio_open());
   EXPECT_FALSE(speaker.sounding(dev.now_ms()));
   // The first tone sounded for 100 ms; the second never began.
@@ -117,19 +117,19 @@ TEST_F(SpeakerTest, RemovalCutsASoundingTuneOffAndLeavesSilence) {
   source->render(out.data(), out.size(), 48000);
   EXPECT_TRUE(std::all_of(out.begin() + 48, out.end(), [](int16_t v) { return v == 0; }));
   // Not set up any more: play refuses without sounding or waiting.
-  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
+  EXPECT_EQ(speaker.play(kTunes[1], 1), Status::sound_not_set_up);
   EXPECT_EQ(speaker.log().size(), 1u);
 }
 
 TEST_F(SpeakerTest, NoSoundDeviceFailsQuietlyAndTunesStaySilent) {
   dev.audio_available = false;
-  EXPECT_EQ(speaker.sound_setup(0), code_of(SoundStatus::no_sound_device));
-  EXPECT_LT(speaker.sound_setup(0), 0);
-  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
-  EXPECT_EQ(speaker.play(kTunes[1], 1), code_of(SoundStatus::not_set_up));
+  EXPECT_EQ(speaker.sound_setup(0), Status::no_sound_device);
+  EXPECT_LT(speaker.sound_setup(0), Status::ok);
+  EXPECT_EQ(speaker.play(kTunes[1], 1), Status::sound_not_set_up);
+  EXPECT_EQ(speaker.play(kTunes[1], 1), Status::sound_not_set_up);
   EXPECT_EQ(dev.now_ms(), 1000u);
   EXPECT_TRUE(speaker.log().empty());
-  EXPECT_EQ(speaker.sound_remove(0), 0);
+  EXPECT_EQ(speaker.sound_remove(0), Status::ok);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ namespace {
 TEST(SpeakerLog, KeepsOnlyTheLatestTones) {
   HeadlessDevice dev;
   Kit kit(dev);
-  ASSERT_EQ(kit.speaker.sound_setup(0), 0);
+  ASSERT_EQ(kit.speaker.sound_setup(0), Status::ok);
   const std::size_t beeps = Speaker::kLogCapacity + 10;
   for (std::size_t i = 0; i < beeps; ++i) kit.speaker.play("T120 MB O1 C8", 1);
   ASSERT_EQ(kit.speaker.log().size(), Speaker::kLogCapacity);

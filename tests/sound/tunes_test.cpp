@@ -12,7 +12,7 @@ class TunesTest : public ::testing::Test {
  protected:
   TunesTest() {
     p.s.sound_flag = 1;
-    EXPECT_EQ(kit.speaker.sound_setup(0), 0);
+    EXPECT_EQ(kit.speaker.sound_setup(0), Status::ok);
   }
   HeadlessDevice dev;
   Kit kit{dev};
@@ -60,7 +60,7 @@ TEST(TunesWithoutSound, AFailedSetUpLeavesTheRoutineSilentAndTheResultWordAlone)
   Kit kit{dev};
   Program p{kit};
   p.s.sound_flag = 1;
-  EXPECT_LT(kit.speaker.sound_setup(0), 0);
+  EXPECT_LT(kit.speaker.sound_setup(0), Status::ok);
   p.s.result_word = 0;
   play_tune(p, 1);
   EXPECT_TRUE(kit.speaker.log().empty());

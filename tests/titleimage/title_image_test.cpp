@@ -173,7 +173,7 @@ TEST(TitleImage, StoresTheLoadResultThenTheCopyStatus) {
   EXPECT_FALSE(ok.screen_black);
 
   RoutineRun missing = routine_with(std::nullopt);
-  EXPECT_EQ(missing.result_word, kPcxCannotOpen);
+  EXPECT_EQ(missing.result_word, code(Status::pcx_cannot_open));
   EXPECT_TRUE(missing.screen_black);
 
   RoutineRun no_memory = routine_with(design, 1);
@@ -183,7 +183,7 @@ TEST(TitleImage, StoresTheLoadResultThenTheCopyStatus) {
   std::vector<uint8_t> eight_bit = design;
   eight_bit[3] = 8;
   RoutineRun refused = routine_with(eight_bit);
-  EXPECT_EQ(refused.result_word, kPcxUnsupported);
+  EXPECT_EQ(refused.result_word, code(Status::pcx_unsupported));
   EXPECT_TRUE(refused.screen_black);
 }
 
