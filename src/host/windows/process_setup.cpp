@@ -16,10 +16,12 @@ ConsoleTarget find_target(bool attach) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const bool no_out = missing(out);
   const bool no_err = missing(GetStdHandle(STD_ERROR_HANDLE));
-  // Started from a console (cmd.exe, PowerShell, Windows Terminal) without redirection, a
-  // GUI-subsystem program has no standard output: it joins the console of the process that
-  // started it. From Explorer there is none to join, and nothing is written anywhere.
-  if ((no_out || no_err) && attach && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  // A GUI-subsystem program started from a console (cmd.exe, PowerShell, Windows Terminal)
+  // is not part of it: it joins the console of the process that started it, so that Ctrl+C,
+  // Ctrl+Break and closing that console reach it (also when its output is redirected), and
+  // writes there what has no redirection. From Explorer there is no console to join, and
+  // nothing is written anywhere.
+  if (attach && AttachConsole(ATTACH_PARENT_PROCESS)) {
     // The C library's streams too, for main()'s --help, --version and warnings. Only the
     // missing ones: a redirected output stays redirected.
     if (no_out) std::freopen("CONOUT$", "w", stdout);

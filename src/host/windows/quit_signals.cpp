@@ -34,6 +34,9 @@ BOOL WINAPI on_console_event(DWORD event) {
 void watch_quit_signals() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
+  // A process started by one that ignores Ctrl+C inherits the ignoring (some launchers and
+  // build tools set it); undo that, so that Ctrl+C in the console always asks us to quit.
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(&on_console_event, TRUE);
 }
 
