@@ -88,8 +88,14 @@ int count_line_ends(const std::string& out) {
 class KillTest : public hardening::WindowTest, public ::testing::WithParamInterface<int> {
  protected:
   void act(const Action& a) {
-    if (a.kind == Action::enter) key("Return");
-    else type(a.keys);
+    if (a.kind == Action::enter) {
+      key("Return");
+      return;
+    }
+    type(a.keys);
+    // The keyboard buffer holds 15 keys: a hot key typed during a pause is followed, as a
+    // person would, after the pause, not by the next form's answers at 250 keys a second.
+    if (a.kind == Action::hot_key) test::sleep_ms(300);
   }
 };
 

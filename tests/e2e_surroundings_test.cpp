@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/shell/startup.h"
 #include "forms_support.h"
 #include "hardening_e2e.h"
+#include "support/audio_bursts.h"
 
 namespace nixor {
 namespace {
@@ -37,6 +39,7 @@ class Surroundings : public hardening::WindowTest {
   // Opens the artist form and gives three answers; true once the file holds them.
   bool three_answers() {
     type("a");
+    test::sleep_ms(200);  // the panel opens; 15 keys fit the keyboard buffer meanwhile
     answer("Zed");
     answer("Ann");
     answer("5");
@@ -115,6 +118,7 @@ TEST_F(Surroundings, AFileSizeLimitEndsTheFormWithWholeLinesAndAReason) {
   auto prog = start_with("ulimit -f 2;");
   ASSERT_TRUE(menu_ready(*prog)) << prog->err();
   type("a");
+  test::sleep_ms(200);  // the panel opens; 15 keys fit the keyboard buffer meanwhile
   const std::string answer_text(40, '7');
   std::string whole = forms_test::heading_block();
   std::vector<std::string> prefixes = {whole};
@@ -138,6 +142,28 @@ TEST_F(Surroundings, AFileSizeLimitEndsTheFormWithWholeLinesAndAReason) {
   EXPECT_EQ(file, kept);
   EXPECT_TRUE(prog->out().ends_with("Error: cannot write NIXOR.APP: File too large ..."))
       << prog->out();
+}
+
+// Two hundred keys that are no hot keys, typed as fast as xdotool can, then Q: each key
+// beeps, and each beep waits for the one before (275 ms), so the Q would wait almost a
+// minute. The keyboard buffer holds 15 keys, as the PC's did: the rest are dropped, and the
+// Q, typed once the flood is over, ends the run after the 15 beeps waiting before it (and
+// the few that sounded while the flood was typed). The sound goes through SDL's disk
+// driver, so the beeps really sound and are counted in what it wrote.
+TEST_F(Surroundings, AKeyFloodCostsAtMostFifteenBeeps) {
+  const std::string raw = dir_ + "/audio.raw";
+  auto prog = start({}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  test::xdotool(xvfb.display(), "type --window " + win_ + " --delay 1 " + std::string(200, 'b'));
+  test::sleep_ms(300);
+  key("q");
+  EXPECT_EQ(prog->wait(20000), 0) << "the Q waited behind the beeps";
+  const std::string bytes = test::read_file(raw);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const std::size_t beeps = test::find_bursts(samples, 960).size();
+  EXPECT_GE(beeps, 1u);
+  EXPECT_LE(beeps, 25u);
 }
 
 }  // namespace

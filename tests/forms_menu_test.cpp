@@ -42,7 +42,9 @@ TEST_F(FormsMenuTest, ArtistThenCoderChosenByHotKeys) {
   dev.keys("A");
   type_answers(dev, uni);
   type_answers(dev, artist);
-  dev.keys("o");
+  // During the artist button's pause (a hot key typed ahead waits in the keyboard buffer);
+  // the answers come after it, as no more than 15 keys fit the buffer.
+  dev.keys("o").wait(300);
   type_answers(dev, coder);
   dev.keys("q");
   const RunResult r = run_headless(dev);

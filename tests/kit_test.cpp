@@ -1,6 +1,7 @@
 // The kit's event pump: lazy presenting, type-ahead through delays, and the close request;
 // and a kit over a backend that offers only the two services every backend must have.
 #include <gtest/gtest.h>
+#include <string>
 
 #include "backends/headless/headless_device.h"
 #include "kit/kit.h"
@@ -98,6 +99,42 @@ TEST(KitOverScreenAndEventsOnly, HasNoMouseNoSoundAndLetsEveryBufferBeMade) {
   EXPECT_EQ(kit.read_key(), 'k');
   EXPECT_EQ(kit.now_ms(), 40u);
   EXPECT_GE(dev.presents(), 1);
+}
+
+}  // namespace
+}  // namespace nixor
+
+namespace nixor {
+namespace {
+
+// The keyboard buffer of the PC BIOS: 15 keys wait, the rest are dropped; an extended key
+// (0 and its scan code) is one key, and dropped whole.
+TEST(TypeAhead, HoldsFifteenKeysAndDropsTheRestWholeKeysAtATime) {
+  Console c;
+  for (int i = 0; i < 14; ++i) c.push_key(static_cast<uint8_t>('a' + i));
+  c.push_key(0);
+  c.push_key(72);  // Up: the fifteenth key
+  c.push_key('z');
+  c.push_key(0);
+  c.push_key(80);  // both bytes of a sixteenth key go
+  EXPECT_EQ(c.pending(), 16u);
+  std::string got;
+  while (c.has_key()) got += static_cast<char>(c.pop_key());
+  EXPECT_EQ(got, std::string("abcdefghijklmn") + '\0' + 'H');
+  // Read out, the buffer takes keys again.
+  c.push_key('q');
+  ASSERT_TRUE(c.has_key());
+  EXPECT_EQ(c.pop_key(), 'q');
+}
+
+// Through the kit: a flood of keys while the program is not reading (a beep, a pause) costs
+// at most the 15 that fit.
+TEST(TypeAhead, AKeyFloodDuringADelayLeavesFifteenKeys) {
+  HeadlessDevice dev;
+  Kit kit{dev};
+  for (int i = 0; i < 2000; ++i) dev.key('b');
+  kit.delay_ms(250);
+  EXPECT_EQ(kit.console.pending(), Console::kTypeAheadKeys);
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ void wake_event_wait() {
   SDL_PushEvent(&e);
 }
 
+// SDL events translated in one wait at most: a few frames' worth of a fast typist and a
+// mouse, far below what a flood queues (SDL holds up to 65,535).
+constexpr int kMaxEventsPerWait = 1024;
+
 bool alt_enter(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN) return false;
   const SDL_Keycode k = e.key.keysym.sym;
@@ -328,6 +332,13 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
       update_cursor(e.motion.x, e.motion.y);
       h.kind = HostEvent::Kind::mouse_move;
       to_screen(e.motion.x, e.motion.y, h.x, h.y);
+      // Between two passes of the program only the latest position matters (the DOS mouse
+      // driver kept one position, not a list): a run of movements is one event, so that a
+      // storm of them costs neither memory nor a pass each.
+      if (out.size() > batch_start_ && out.back().kind == HostEvent::Kind::mouse_move) {
+        out.back() = h;
+        return;
+      }
       out.push_back(h);
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -365,6 +376,7 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
 
 void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
   const std::size_t before = out.size();
+  batch_start_ = before;
   for (;;) {
     if (quit_signal_arrived()) {
       HostEvent h;
@@ -390,7 +402,13 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     }
     if (got == 0) return;  // the deadline has come
     translate(e, out);
-    while (SDL_PollEvent(&e)) translate(e, out);
+    // A flood is taken in bounded helpings, and a quit request is looked at between any
+    // two events, so that whatever is queued the program sees it at once.
+    for (int taken = 1; taken < kMaxEventsPerWait && SDL_PollEvent(&e); ++taken) {
+      if (quit_signal_arrived()) break;
+      translate(e, out);
+    }
+    if (quit_signal_arrived()) continue;
     if (out.size() > before) return;
     if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;
   }

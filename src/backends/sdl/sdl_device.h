@@ -78,6 +78,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   bool host_cursor_shown_ = true;
   KeyTranslator keys_;
   std::vector<uint8_t> key_bytes_;
+  std::size_t batch_start_ = 0;  // where this wait's events begin in its output
   SdlAudio audio_;
 };
 
