@@ -5,26 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "kit/device.h"
+#include "backends/headless/headless_device.h"
 #include "kit/graphics.h"
 #include "kit/pcx.h"
 
 namespace {
-
-// Off-screen buffers need no screen: nothing is ever shown, and every buffer may be made.
-class NoScreen final : public nixor::Screen {
- public:
-  bool can_show_screen() override { return false; }
-  bool open_screen() override { return false; }
-  void close_screen() override {}
-  void present(const nixor::Frame&) override {}
-  void set_title(std::string_view) override {}
-};
-
-class AnyBuffer final : public nixor::BufferMemory {
- public:
-  bool allow_allocation(std::size_t) override { return true; }
-};
 
 class ChunkSource final : public nixor::PcxSource {
  public:
@@ -44,9 +29,9 @@ class ChunkSource final : public nixor::PcxSource {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  NoScreen screen;
-  AnyBuffer memory;
-  nixor::Graphics gfx(screen, memory);
+  // The tests' device, made once: nothing is ever shown, and its frame is large to clear.
+  static nixor::HeadlessDevice device;
+  nixor::Graphics gfx(device);
   const std::span<const uint8_t> file(data, size);
 
   nixor::BufferDescriptor whole;

@@ -62,31 +62,34 @@ bool exit_report(SharedState& s) {
   return true;
 }
 
+bool start_graphics(Program& p) {
+  SharedState& s = p.s;
+  Graphics& g = p.kit.gfx;
+  s.universal_section_flag = 0;
+  s.mouse_present_flag = 0;
+  s.display_type = kEgaDisplayType;
+  if (g.check_display_type(s.display_type) != Status::ok) {
+    s.display_type = -1;
+    p.store(Status::no_display);
+    return false;
+  }
+  DisplayInfo info;
+  g.get_display_info(s.display_type, info);
+  s.screen_width = info.width_px;
+  s.screen_height = 320;
+  p.store(g.select_display_type(s.display_type));
+  p.store(g.set_video_mode(1));
+  return s.result_word == 0;
+}
+
 int run_program(Kit& kit, const std::vector<std::string>& args) {
   Program p(kit);
   SharedState& s = p.s;
   Graphics& g = kit.gfx;
-  s.universal_section_flag = 0;
-  s.mouse_present_flag = 0;
   s.sound_flag = 1;
-  s.display_type = kEgaDisplayType;
   scan_switches(s, args);
 
-  bool graphics_started = false;
-  if (g.check_display_type(s.display_type) != Status::ok) {
-    s.display_type = -1;
-    p.store(Status::no_display);
-  } else {
-    DisplayInfo info;
-    g.get_display_info(s.display_type, info);
-    s.screen_width = info.width_px;
-    s.screen_height = 320;
-    p.store(g.select_display_type(s.display_type));
-    p.store(g.set_video_mode(1));
-    graphics_started = s.result_word == 0;
-  }
-
-  if (graphics_started) {
+  if (start_graphics(p)) {
     kit.screen.set_title("NIXOR Application");
     try {
       p.store(init_menu(p));

@@ -11,6 +11,11 @@ namespace nixor {
 // its second character, upper-cased; only "S" does anything: it silences the tunes.
 void scan_switches(SharedState& s, const std::vector<std::string>& args);
 
+// The display check and the switch to graphics that begin every run: the flags of a fresh
+// start, the EGA display chosen, its width and the 320 rows the program works with, video
+// mode 1. True when the screen is up; otherwise the result word holds why not.
+bool start_graphics(Program& p);
+
 // Menu initialisation: sound set-up, black screen, title picture, the seven buttons.
 // Returns the result word.
 int16_t init_menu(Program& p);

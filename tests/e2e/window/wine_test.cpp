@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
-#include "support/window_test.h"
-#include "support/xvfb.h"
+#include "support/files.h"
+#include "support/posix/window_test.h"
 
-namespace nixor {
+namespace nixor::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,17 +26,17 @@ std::string env_or_empty(const char* name) {
   return v == nullptr ? std::string() : std::string(v);
 }
 
-// One run of a build: where it runs, the process, its window.
+// One run of one build: the folder it runs in, the process, its window.
 struct Session {
   std::string dir;
-  std::unique_ptr<test::Process> proc;
+  std::unique_ptr<Process> proc;
   std::string win;
 };
 
-class WineWindowTest : public test::WindowTest {
+class WineWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    test::WindowTest::SetUp();
+    WindowTest::SetUp();
     if (IsSkipped()) return;
     exe_ = env_or_empty("NIXOR_WINDOWS_EXE");
     wine_ = env_or_empty("WINE");
@@ -46,85 +45,84 @@ class WineWindowTest : public test::WindowTest {
     }
   }
 
-  // Starts one build in a folder of its own holding the title picture, and waits for its
-  // menu. Wine needs a few seconds more than Linux to start.
-  void start(Session& r, bool windows, const std::string& name) {
-    r.dir = dir_ + "/" + name;
-    fs::create_directory(r.dir);
-    fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", r.dir + "/NIXORAPP.OVL");
+  // Starts one build, with sound on SDL's dummy driver, in a folder of its own that holds the
+  // title picture, and waits for its menu.
+  void start_in(Session& s, bool windows, const std::string& name) {
+    s.dir = dir_ + "/" + name;
+    fs::create_directory(s.dir);
+    fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", s.dir + "/NIXORAPP.OVL");
     std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
     if (windows) argv = {wine_, exe_, "--scale=1", "--square-pixels"};
-    r.proc = std::make_unique<test::Process>(argv, r.dir, env());
-    ASSERT_TRUE(menu_ready(*r.proc)) << name << " shows no menu: " << r.proc->err();
-    r.win = win_;
-    test::xdotool(xvfb.display(), "windowfocus --sync " + r.win);
+    s.proc = std::make_unique<Process>(argv, s.dir, env());
+    ASSERT_TRUE(menu_ready(*s.proc)) << name << " shows no menu: " << s.proc->err();
+    s.win = win_;
   }
 
   // Presses a menu hot key until the question panel shows (keys sent before the input loop
   // has started are discarded by it, as on the original machine).
-  bool open_form(const Session& r, const std::string& hot_key) {
+  bool open_form(const Session& s, const std::string& hot_key) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-      test::xdotool(xvfb.display(), "key " + hot_key);
-      if (test::eventually([&] { return panel_shown(r); }, 1500)) return true;
+      key(hot_key);
+      if (eventually([&] { return panel_shown(s); }, 1500)) return true;
     }
     return false;
   }
-  bool panel_shown(const Session& r) {
-    test::Screenshot s;
-    return test::screenshot(xvfb.display(), r.win, s) && s.width == 640 &&
-           test::ega_index(s.at(490, 1)) == 15 && test::ega_index(s.at(494, 150)) == 8;
+  bool panel_shown(const Session& s) {
+    Screenshot shot;
+    return screenshot(xvfb.display(), s.win, shot) && shot.width == 640 &&
+           ega_index(shot.at(490, 1)) == 15 && ega_index(shot.at(494, 150)) == 8;
   }
 
   // A whole artist application in a fresh run (so the universal questions come first), with
-  // a slip corrected by Backspace, a character beyond ASCII, then Escape on the menu.
-  void type_artist_application(Session& r) {
-    ASSERT_TRUE(open_form(r, "a"));
-    const std::vector<std::string> answers = {
-        "Zed Nix", "Ann", "5", "14400", "yes", "no", "no", "none", "no", "7", "yes",
-        "3",       "120", "10", "30k",  "8"};
+  // a slip corrected by Backspace and a character beyond ASCII, then Escape on the menu.
+  void type_artist_application(const Session& s) {
+    ASSERT_TRUE(open_form(s, "a"));
+    const std::vector<std::string> answers = {"Zed Nix", "Ann", "5",  "14400", "yes", "no",
+                                              "no",      "none", "no", "7",    "yes", "3",
+                                              "120",     "10",   "30k", "8"};
     for (std::size_t i = 0; i < answers.size(); ++i) {
       if (i == 3) {
-        test::xdotool(xvfb.display(), "type --delay 30 '1x'");
-        test::xdotool(xvfb.display(), "key BackSpace");
+        type("1x", 30);
+        key("BackSpace");
       }
-      test::xdotool(xvfb.display(), "type --delay 30 '" + answers[i] + "'");
-      if (i == 7) test::xdotool(xvfb.display(), "key eacute");
-      test::xdotool(xvfb.display(), "key Return");
+      type(answers[i], 30);
+      if (i == 7) key("eacute");
+      key("Return");
     }
     // Back on the menu after the 250 ms pause.
-    ASSERT_TRUE(test::eventually([&] { return !panel_shown(r); }, 5000));
-    test::sleep_ms(300);
-    test::xdotool(xvfb.display(), "key Escape");
+    ASSERT_TRUE(eventually([&] { return !panel_shown(s); }, 5000));
+    sleep_ms(300);
+    key("Escape");
   }
 
   std::string exe_, wine_;
 };
 
 TEST_F(WineWindowTest, AnArtistApplicationTypedUnderWineWritesTheSameFileAndOutputAsLinux) {
-  Session linux_run, windows_run;
-  ASSERT_NO_FATAL_FAILURE(start(linux_run, false, "linux"));
-  ASSERT_NO_FATAL_FAILURE(type_artist_application(linux_run));
-  ASSERT_EQ(linux_run.proc->wait(30000), 0) << linux_run.proc->err();
+  Session on_linux, on_windows;
+  ASSERT_NO_FATAL_FAILURE(start_in(on_linux, false, "linux"));
+  ASSERT_NO_FATAL_FAILURE(type_artist_application(on_linux));
+  ASSERT_EQ(on_linux.proc->wait(30000), 0) << on_linux.proc->err();
 
-  ASSERT_NO_FATAL_FAILURE(start(windows_run, true, "windows"));
-  ASSERT_NO_FATAL_FAILURE(type_artist_application(windows_run));
-  ASSERT_EQ(windows_run.proc->wait(30000), 0) << windows_run.proc->err();
+  ASSERT_NO_FATAL_FAILURE(start_in(on_windows, true, "windows"));
+  ASSERT_NO_FATAL_FAILURE(type_artist_application(on_windows));
+  ASSERT_EQ(on_windows.proc->wait(30000), 0) << on_windows.proc->err();
 
-  const std::string expected = test::read_file(linux_run.dir + "/NIXOR.APP");
+  const std::string expected = read_file(on_linux.dir + "/NIXOR.APP");
   ASSERT_GT(expected.size(), 500u);
-  EXPECT_EQ(test::read_file(windows_run.dir + "/NIXOR.APP"), expected);
+  EXPECT_EQ(read_file(on_windows.dir + "/NIXOR.APP"), expected);
   // One CR LF per answer, then the credit lines: the same bytes on both systems.
-  EXPECT_EQ(windows_run.proc->out(), linux_run.proc->out());
+  EXPECT_EQ(on_windows.proc->out(), on_linux.proc->out());
 }
 
 TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
-  test::Screenshot shots[2];
+  Screenshot shots[2];
   for (int windows = 0; windows < 2; ++windows) {
-    Session r;
-    ASSERT_NO_FATAL_FAILURE(start(r, windows == 1, windows ? "windows" : "linux"));
-    ASSERT_TRUE(test::screenshot(xvfb.display(), r.win, shots[windows]));
-    test::xdotool(xvfb.display(), "key Escape");
-    ASSERT_EQ(r.proc->wait(30000), 0) << r.proc->err();
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(start_in(s, windows == 1, windows ? "windows" : "linux"));
+    ASSERT_TRUE(screenshot(xvfb.display(), s.win, shots[windows]));
+    key("Escape");
+    ASSERT_EQ(s.proc->wait(30000), 0) << s.proc->err();
   }
   ASSERT_EQ(shots[1].width, 640);
   ASSERT_EQ(shots[1].height, 350);
@@ -142,14 +140,14 @@ TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
   EXPECT_EQ(differing, 0) << "first at (" << first_x << ", " << first_y << ")";
 }
 
-// Wine without an X server has no display to offer, as a Windows machine whose graphics
-// cannot make a window: the exit message and status 1, nothing else printed.
+// Wine without an X server has no display to offer, like a Windows machine whose graphics
+// cannot make a window: the exit message and status 1, nothing else printed, no file.
 TEST_F(WineWindowTest, WithoutADisplayTheExeSaysEgaOrVgaRequiredAndEndsWithStatusOne) {
-  test::Process p({wine_, exe_}, dir_, env({{"DISPLAY", ""}}));
+  Process p({wine_, exe_}, dir_, env({{"DISPLAY", ""}}));
   ASSERT_EQ(p.wait(30000), 1) << p.err();
   EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
-  EXPECT_FALSE(test::file_exists("NIXOR.APP"));
+  EXPECT_FALSE(file_exists("NIXOR.APP"));
 }
 
 }  // namespace
-}  // namespace nixor
+}  // namespace nixor::test

@@ -1,0 +1,117 @@
+// The real program in a real X window asked to end at awkward moments — inside a form,
+// during a choice's 250 ms pause, while a tune sounds — by the window's close request,
+// SIGTERM and SIGHUP. Each time it must leave as after "Quit": the credit lines, status 0,
+// and NIXOR.APP exactly as the finished answers left it. (On the idle menu the start-up
+// tests cover the same endings.)
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/app_texts.h"
+#include "support/program.h"
+#include "support/posix/window_test.h"
+#include "app/shell/startup.h"
+#include "support/files.h"
+
+namespace nixor {
+namespace {
+
+using test::answer_lines;
+using test::banner;
+using test::line;
+
+struct Ending {
+  const char* name;
+  int signal;  // 0: the window's close request
+};
+constexpr Ending kEndings[] = {{"close", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+
+class EndingTest : public test::WindowTest {
+ protected:
+  void end(test::Process& p, const Ending& e) {
+    if (e.signal == 0) {
+      EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
+    } else {
+      p.signal(e.signal);
+    }
+  }
+};
+
+TEST_F(EndingTest, InsideAFormTheFinishedAnswersStayAndTheRunEndsCleanly) {
+  const std::string three = test::heading_block() + line("Handle : Zed") +
+                            line("First Name : Ann") + line("Years BBSing : 5");
+  for (const Ending& e : kEndings) {
+    SCOPED_TRACE(e.name);
+    std::remove("NIXOR.APP");
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    type("a");
+    answer("Zed");
+    answer("Ann");
+    answer("5");
+    type("half");  // an answer being typed is not finished, and is not kept
+    ASSERT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == three; }, 10000));
+    test::sleep_ms(100);
+    end(*prog, e);
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    EXPECT_EQ(prog->out(), test::crlf(3) + kCreditLines);
+    EXPECT_EQ(test::read_file("NIXOR.APP"), three);
+  }
+}
+
+// The artist button's pause starts when the last answer is in the file; the ending is sent
+// as soon as the file shows it, well inside the 250 ms.
+TEST_F(EndingTest, DuringAChoicesPauseTheRunEndsCleanly) {
+  const std::vector<std::string> uni = {"Zed", "Ann", "5", "1", "y", "n", "n", "-", "n", "7", "y"};
+  const std::vector<std::string> artist = {"3", "120", "10", "30k", "8"};
+  const std::string whole = test::universal_section(uni) + banner("ARTIST APPLICATION") +
+                            answer_lines(test::kArtistLabels, artist);
+  for (const Ending& e : kEndings) {
+    SCOPED_TRACE(e.name);
+    std::remove("NIXOR.APP");
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    type("a");
+    for (const std::string& a : uni) answer(a);
+    for (std::size_t i = 0; i + 1 < artist.size(); ++i) answer(artist[i]);
+    type(artist.back());
+    // Everything but the last answer is in: the program is waiting for its Enter.
+    const std::string all_but_last = whole.substr(0, whole.size() - line("Self Rating : 8").size());
+    ASSERT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == all_but_last; }, 10000));
+    key("Return");
+    for (int waited = 0; waited < 5000 && test::read_file("NIXOR.APP") != whole; ++waited) {
+      test::sleep_ms(1);
+    }
+    end(*prog, e);
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    EXPECT_EQ(prog->out(), test::crlf(16) + kCreditLines);
+    EXPECT_EQ(test::read_file("NIXOR.APP"), whole);
+  }
+}
+
+// Keys that are no hot keys, typed quickly, keep the program waiting for one beep after the
+// other for about a second (each lasts 275 ms); the ending arrives in the middle of them.
+// The sound goes to a file through SDL's disk driver, so the tunes really sound.
+TEST_F(EndingTest, WhileATuneSoundsTheRunEndsCleanly) {
+  for (const Ending& e : kEndings) {
+    SCOPED_TRACE(e.name);
+    const std::string audio = dir_ + "/audio-" + e.name + ".raw";
+    auto prog = start({}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    type("bbbb");
+    test::sleep_ms(300);
+    end(*prog, e);
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    EXPECT_EQ(prog->out(), kCreditLines);
+    struct stat st {};
+    EXPECT_EQ(stat(audio.c_str(), &st), 0) << "the sound device was never opened";
+    EXPECT_FALSE(test::file_exists("NIXOR.APP"));
+  }
+}
+
+}  // namespace
+}  // namespace nixor

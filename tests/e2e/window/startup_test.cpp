@@ -1,0 +1,63 @@
+// Start-up and shutdown of the real binary in a real X window: the window it opens, Escape,
+// the window's close request and the quit signals on the idle menu.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "app/shell/startup.h"
+#include "support/posix/window_test.h"
+
+namespace nixor {
+namespace {
+
+using test::WindowTest;
+
+// A whole run through ALSA on a machine without a sound card (as here and in CI; where a card
+// exists ALSA has nothing to complain of): the terminal shows the credit lines and nothing
+// else, no "ALSA lib ..." lines from alsa-lib looking for a card.
+TEST_F(WindowTest, TheTerminalShowsOnlyWhatTheProgramPrints) {
+  auto p = start({}, {{"SDL_AUDIODRIVER", "alsa"}});
+  ASSERT_TRUE(menu_ready(*p)) << p->err();
+  key("b q");
+  EXPECT_EQ(p->wait(20000), 0);
+  EXPECT_EQ(p->out(), std::string(kCreditLines));
+  EXPECT_EQ(p->err(), "");
+}
+
+TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
+  auto p = start({});
+  ASSERT_TRUE(find(*p)) << p->err();
+  test::Screenshot shot;
+  ASSERT_TRUE(test::eventually([&] { return test::screenshot(xvfb.display(), win_, shot); }, 5000));
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
+  // No title picture here: the bottom rows stay black.
+  for (int x = 0; x < 640; x += 7) EXPECT_EQ(test::ega_index(shot.at(x, 340)), 0);
+  // Keys typed before the menu reads them are discarded, as they were by the original.
+  ASSERT_TRUE(menu_ready(*p)) << p->err();
+  key("Escape");
+  EXPECT_EQ(p->wait(20000), 0);
+  EXPECT_EQ(p->out(), std::string(kCreditLines));
+}
+
+// Without --square-pixels: the window is the 4:3 picture, larger than the screen.
+TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
+  {
+    test::Process p({NIXOR_BINARY, "--scale=1"}, dir_, env());
+    ASSERT_TRUE(find(p)) << p.err();
+    EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
+    EXPECT_EQ(p.wait(20000), 0);
+    EXPECT_EQ(p.out(), std::string(kCreditLines));
+  }
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    test::Process p({NIXOR_BINARY, "--scale=1"}, dir_, env());
+    ASSERT_TRUE(find(p)) << p.err();
+    p.signal(sig);
+    EXPECT_EQ(p.wait(20000), 0) << sig << p.err();
+    EXPECT_EQ(p.out(), std::string(kCreditLines)) << sig;
+  }
+}
+
+}  // namespace
+}  // namespace nixor
