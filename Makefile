@@ -95,7 +95,7 @@ deps-windows:
 $(WIN_DIR)/build.ninja: | deps-windows
 	JOBS=$(JOBS) bash scripts/build-windows-deps $(WIN_DEPS)
 	cmake -S . -B $(WIN_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DNIXOR_WINDOWS_DEPS=$(WIN_DEPS) -DNIXOR_TESTS=OFF $(CMAKE_FLAGS)
+	  -DCMAKE_BUILD_TYPE=Release -DNIXOR_WINDOWS_DEPS=$(WIN_DEPS) $(CMAKE_FLAGS)
 
 windows: deps-windows $(WIN_DIR)/build.ninja
 	cmake --build $(WIN_DIR) -j $(JOBS) --target nixorapp
