@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run test test-asan bench fuzz fuzz-short title deps deps-test deps-bench deps-fuzz clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan goldens bench fuzz fuzz-short web serve-web test-web web-figures title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -20,20 +20,40 @@ deps-bench:
 	@bash scripts/install-deps build bench
 deps-fuzz:
 	@bash scripts/install-deps fuzz
+deps-package:
+	@bash scripts/install-deps build package
 
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
+# Only the program: the tests and benchmarks are built by the targets that run them.
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixorapp-read
 
 run: build
 	@mkdir -p run
 	@if [ -f assets/NIXORAPP.OVL ] && [ ! -e run/NIXORAPP.OVL ]; then cp assets/NIXORAPP.OVL run/; fi
 	cd run && ../$(BUILD_DIR)/nixorapp $(ARGS)
 
-test: deps-test build
+# Installs the program and the files a desktop expects (CMake's install rules) under PREFIX,
+# staged below DESTDIR when that is given.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# Configures again, so that a build folder made by `make run` before GoogleTest was installed
+# gets its tests.
+test: deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
+# at the PNG files before committing them.
+goldens: deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_tests
+	NIXOR_UPDATE_GOLDEN=1 $(BUILD_DIR)/tests/nixor_tests --gtest_filter='GoldenFrame.*'
 
 $(ASAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIXOR_SANITIZE=ON -DNIXOR_BENCH=OFF $(CMAKE_FLAGS)
@@ -43,7 +63,7 @@ test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: deps-bench build
+bench: deps-bench $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) -DNIXOR_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(BUILD_DIR)/bench/nixor_bench
@@ -73,14 +93,66 @@ fuzz: $(FUZZ_DIR)/pcx_fuzz
 	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus \
 	  > fuzz-out/fuzz.log 2>&1 || { tail -n 60 fuzz-out/fuzz.log; exit 1; }
 	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/fuzz.log || true
+	@mkdir -p fuzz-out/app_corpus
+	@echo "fuzzing nixorapp-read's reader for $(FUZZ_SECONDS) s (progress in fuzz-out/app_fuzz.log)"
+	@$(FUZZ_DIR)/fuzz/app_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	  -dict=fuzz/app_file.dict -artifact_prefix=fuzz-out/app- -print_final_stats=1 \
+	  fuzz-out/app_corpus fuzz/app_corpus > fuzz-out/app_fuzz.log 2>&1 \
+	  || { tail -n 60 fuzz-out/app_fuzz.log; exit 1; }
+	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/app_fuzz.log || true
 
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The browser build: build-web/ holds the whole page (index.html, nixorapp.js and .wasm, the
+# title picture). SDL2 for WebAssembly is built once into build-web/deps. Debian's emscripten
+# runs its optimiser under the node on PATH and finds its modules only in Debian's folder.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	@bash scripts/install-deps build web
+	@JOBS=$(JOBS) bash scripts/build-sdl2-web $(WEB_DIR)/deps
+	@[ -f $(WEB_DIR)/build.ninja ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DNIXOR_TESTS=OFF -DNIXOR_WEB_SDL2=$(abspath $(WEB_DIR))/deps/sdl2
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web: web
+	@echo "nixorapp in the browser: http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser build in headless Chromium (tests/web), against the desktop build's headless
+# program for the reference files and frames.
+test-web: web build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_headless_run
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
+
+# The page's size, the time to its first frame and the idle tab's CPU (tests/web/figures.mjs).
+web-figures: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) node figures.mjs
 
 # The title picture is generated (tools/title/README.md).
 title:
 	@bash scripts/install-deps tools
 	python3 tools/title/make_title.py assets/NIXORAPP.OVL
+
+# The icons are generated too (tools/icon/README.md).
+icon:
+	python3 tools/icon/make_icon.py assets/icon --cpp src/backends/sdl/window_icon.cpp
+
+# The Debian package, nixorapp_<version>_<arch>.deb here (scripts/make-deb says how).
+deb: deps-package
+	@JOBS=$(JOBS) bash scripts/make-deb .
+
+# Every file installed around the program passes its format's validator, the package passes
+# lintian, and the package unpacked into a throw-away root runs (a test under Xvfb).
+check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_window_tests
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/check-package
 
 # The Windows build, cross-compiled with MinGW-w64 (README, "Windows"): `make windows` makes
 # build-win/nixorapp.exe, `make windows-zip` the zip handed out, `make test-windows` runs the
@@ -110,4 +182,4 @@ test-windows: deps-test windows-zip build
 	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WIN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR)

@@ -4,10 +4,14 @@
 # over a window of MEASURE_S seconds (10 by default) and prints the share of one core.
 # The target is at most 1 %: the input loop and the line editor sleep in the event wait.
 # With IDLE_IN=form the artist key is pressed first, so that the time is spent inside a
-# form, in the line editor's wait for the first answer.
+# form, in the line editor's wait for the first answer. With IDLE_SOUND=pulse the program
+# plays through a PulseAudio server of the script's own (a null sink, as a desktop's server
+# with a sound card would run), and the server's CPU is counted with the program's: an output
+# stream left open keeps both busy.
 #
 #   bench/idle_cpu.sh [path/to/nixorapp]
 #   IDLE_IN=form bench/idle_cpu.sh [path/to/nixorapp]
+#   IDLE_SOUND=pulse bench/idle_cpu.sh [path/to/nixorapp]
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,9 +25,10 @@ for tool in Xvfb xdotool; do
 done
 
 work="$(mktemp -d)"
-xvfb_pid="" app_pid=""
+xvfb_pid="" app_pid="" pulse_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -40,8 +45,22 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+audio_driver="${SDL_AUDIODRIVER:-dummy}"
+if [ "${IDLE_SOUND:-}" = pulse ]; then
+  command -v pulseaudio >/dev/null || { echo "idle_cpu: pulseaudio is missing (bash scripts/install-deps test)" >&2; exit 2; }
+  mkdir -p "$work/pulse"
+  (cd "$work/pulse" && HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" exec pulseaudio -n \
+     --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+     -L "module-null-sink sink_name=idle rate=48000" \
+     -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1") >/dev/null 2>&1 &
+  pulse_pid=$!
+  export PULSE_SERVER="unix:$work/pulse/native"
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  audio_driver=pulseaudio
+fi
+
 [ -f "$here/assets/NIXORAPP.OVL" ] && cp "$here/assets/NIXORAPP.OVL" "$work/"
-(cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$binary" -S) \
+(cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER="$audio_driver" exec "$binary" -S) \
   >"$work/out.txt" 2>&1 &
 app_pid=$!
 sleep "$settle_s"
@@ -58,7 +77,7 @@ fi
 # scheduler's statistics: finer than the clock ticks of /proc/PID/stat.
 cpu_ns() {
   local total=0 t
-  for t in /proc/"$app_pid"/task/*/schedstat; do
+  for t in /proc/"$app_pid"/task/*/schedstat ${pulse_pid:+/proc/"$pulse_pid"/task/*/schedstat}; do
     total=$((total + $(cut -d' ' -f1 "$t")))
   done
   echo "$total"
@@ -70,6 +89,7 @@ t1="$(cpu_ns)"; s1="$(date +%s.%N)"
 
 where="on the menu"
 [ "$idle_in" = form ] && where="inside a form"
+[ -n "$pulse_pid" ] && where="$where, with the PulseAudio server"
 awk -v where="$where" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" 'BEGIN {
   cpu = (t1 - t0) / 1e9; wall = s1 - s0;
   printf "idle_cpu: %.4f s CPU in %.2f s %s = %.3f %% of one core (target <= 1 %%)\n",

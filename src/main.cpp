@@ -8,18 +8,23 @@
 #include "backends/sdl/sdl_device.h"
 #include "app/shell/startup.h"
 #include "host/console_output.h"
+#include "host/folders.h"
 #include "host/process_setup.h"
 #include "host/quit_signals.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nixorapp [-S] [--fullscreen] [--scale=N] [--square-pixels] [--help] [--version]";
+    "usage: nixorapp [-S] [--dir[=PATH]] [--fullscreen] [--scale=N] [--square-pixels] [--help] "
+    "[--version]";
 
 void print_help() {
   std::printf(
       "%s\n\n"
       "  -S, /S            silence the beeps\n"
+      "  --dir=PATH        work in the folder PATH\n"
+      "  --dir             work in NIXOR in the documents folder (or ~/NIXOR), made\n"
+      "                    on first use; the desktop menu starts the program so\n"
       "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
       "  --scale=N         window size as a whole multiple of the screen, 1 to 8\n"
       "  --square-pixels   square pixels with whole-number scaling, instead of the\n"
@@ -27,7 +32,7 @@ void print_help() {
       "  --help            show this help\n"
       "  --version         show the version\n\n"
       "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
-      "is read from NIXORAPP.OVL there.\n",
+      "is read from NIXORAPP.OVL there, or else from the installed copy.\n",
       kUsage);
 }
 
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
   nixor::watch_quit_signals();
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
+  const std::string* dir_option = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help") {
@@ -52,7 +58,9 @@ int main(int argc, char** argv) {
       std::printf("nixorapp %s\n", NIXOR_VERSION);
       return 0;
     }
-    if (a == "--fullscreen") {
+    if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
+      dir_option = &a;
+    } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--quit-after-first-frame") {
       options.quit_after_first_frame = true;
@@ -70,6 +78,20 @@ int main(int argc, char** argv) {
       // argument it did not know without a word, and a user who typed --fulscreen still
       // wants the form.
       std::fprintf(stderr, "nixorapp: unknown option %s ignored\n", a.c_str());
+    }
+  }
+  // Into the folder before anything is read or written there; the last --dir counts.
+  if (dir_option != nullptr) {
+    std::string error;
+    const std::string folder =
+        *dir_option == "--dir" ? nixor::user_folder(error) : dir_option->substr(6);
+    if (error.empty()) {
+      error = nixor::enter_folder(folder);
+      if (!error.empty()) error = "cannot enter the folder '" + folder + "': " + error;
+    }
+    if (!error.empty()) {
+      std::fprintf(stderr, "nixorapp: %s\n", error.c_str());
+      return 2;
     }
   }
   // The backend is chosen here and nowhere else: the kit and the program see only the

@@ -76,6 +76,12 @@ char32_t cp437_to_unicode(uint8_t b) {
   return kHigh[b - 0x80];
 }
 
+char32_t cp437_glyph(uint8_t b) {
+  if (b == 0) return U' ';
+  if (b < 0x20) return kLowGlyphs[b];
+  return cp437_to_unicode(b);
+}
+
 bool next_utf8(std::string_view text, std::size_t& pos, char32_t& cp) {
   if (pos >= text.size()) return false;
   const auto lead = static_cast<unsigned char>(text[pos]);

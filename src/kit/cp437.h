@@ -23,6 +23,11 @@ int unicode_to_cp437(char32_t cp);
 // PC's letters, symbols and box-drawing characters (205 is "═", U+2550).
 char32_t cp437_to_unicode(uint8_t b);
 
+// The character that the PC's text screen shows for byte `b`: as cp437_to_unicode, but the
+// bytes 1-31 are their glyphs (U+263A "☺" ... U+25BC "▼") and 0 is a blank, as a file typed
+// out on a DOS screen shows them.
+char32_t cp437_glyph(uint8_t b);
+
 // Decodes the UTF-8 code point that starts at `text[pos]` into `cp` and moves `pos` past it.
 // Returns false, leaving `cp` alone, when `pos` is at the end. A malformed or truncated
 // sequence, an overlong form, a surrogate or a value above U+10FFFF gives U+FFFD for its first

@@ -121,6 +121,11 @@ class AudioSource {
   virtual ~AudioSource() = default;
   // Fills `count` mono samples at `rate_hz`.
   virtual void render(int16_t* samples, std::size_t count, int rate_hz) = 0;
+  // True while render() gives nothing but zeros and will go on doing so until the source is
+  // changed (under the lock). An output may close itself while its source stays silent, so
+  // that no stream of silence keeps the sound system busy; false, the default, never allows
+  // that.
+  virtual bool silent() const { return false; }
 };
 
 // The sound output the speaker plays through.
@@ -135,7 +140,9 @@ class AudioOutput {
   // Closed already, it does nothing.
   virtual void close_audio() = 0;
   // Bracket every change of state that render() reads. Without an open output they do
-  // nothing.
+  // nothing. An output that closed itself while its source was silent opens again in
+  // unlock_audio() when the change gave the source something to play; the first samples may
+  // then come a few tens of milliseconds late (the time the sound system takes to open).
   virtual void lock_audio() = 0;
   virtual void unlock_audio() = 0;
 };

@@ -26,7 +26,13 @@ constexpr std::array<uint64_t, 256> make_spread() {
   for (int b = 0; b < 256; ++b) {
     std::array<uint8_t, 8> lanes{};
     for (int k = 0; k < 8; ++k) lanes[k] = static_cast<uint8_t>((b >> (7 - k)) & 1);
+#ifdef __cpp_lib_bit_cast
     table[b] = std::bit_cast<uint64_t>(lanes);
+#else
+    // The C++ library of the WebAssembly build (emscripten 3.1.6) has no std::bit_cast yet;
+    // its compiler has the builtin that std::bit_cast is made of.
+    table[b] = __builtin_bit_cast(uint64_t, lanes);
+#endif
   }
   return table;
 }

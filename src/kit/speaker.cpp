@@ -24,8 +24,13 @@ Status Speaker::sound_setup(int16_t device_number) {
 
 Status Speaker::play(std::string_view text, int16_t repeat) {
   if (!ready_) return Status::sound_not_set_up;
-  // No queue and no mixing: a new tune waits for the running one to end.
-  if (sounding(clock_.now_ms())) clock_.wait_until(end_ms_);
+  // No queue and no mixing: a new tune waits for the running one to end. It is handed to
+  // the generator at once, behind the running one, and the caller then waits as the DOS
+  // player made it wait: the generator starts it on the very sample the running tune ends,
+  // whereas handed over only after the wait it would start where the audio thread had
+  // got to by then, up to a buffer (21 ms) late.
+  const uint64_t now = clock_.now_ms();
+  const bool behind_running = sounding(now);
 
   const TuneText tune = parse_tune_text(text);
   std::vector<ToneEvent> events;
@@ -33,9 +38,12 @@ Status Speaker::play(std::string_view text, int16_t repeat) {
   events.reserve(tune.events.size() * static_cast<std::size_t>(times));
   for (int i = 0; i < times; ++i) events.insert(events.end(), tune.events.begin(), tune.events.end());
   const std::vector<ToneSegment> schedule = tick_schedule(events);
-  if (schedule.empty()) return Status::ok;
+  if (schedule.empty()) {
+    if (behind_running) clock_.wait_until(end_ms_);
+    return Status::ok;
+  }
 
-  const uint64_t start_ms = clock_.now_ms();
+  const uint64_t start_ms = behind_running ? end_ms_ : now;
   uint64_t ticks = 0;
   for (const ToneSegment& s : schedule) {
     if (s.frequency_hz != 0) {
@@ -52,6 +60,7 @@ Status Speaker::play(std::string_view text, int16_t repeat) {
   audio_.unlock_audio();
   end_ms_ = start_ms + ticks_to_ms(ticks);
 
+  if (behind_running) clock_.wait_until(start_ms);
   if (!tune.background) clock_.wait_until(end_ms_);
   return Status::ok;
 }

@@ -30,6 +30,8 @@ class ToneGenerator : public AudioSource {
   bool idle() const { return queue_.empty(); }
 
   void render(int16_t* samples, std::size_t count, int rate_hz) override;
+  // Nothing queued and the last fade ended: only zeros until the next enqueue().
+  bool silent() const override { return queue_.empty() && envelope_ == 0.0; }
 
  private:
   // The sample, counted from the start of the running queue, at which `ticks` ticks end.

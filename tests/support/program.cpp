@@ -6,12 +6,16 @@ namespace nixor::test {
 
 RunResult run_headless(HeadlessDevice& dev, std::vector<std::string> args) {
   if (args.empty()) args.push_back("nixorapp");
-  Kit kit(dev);
-  RunResult result;
-  kit.console.set_writer([&result](std::string_view text) { result.out.append(text); });
-  result.status = run_program(kit, args);
-  return result;
+  ProgramRun run(dev);
+  run.go(std::move(args));
+  return {run.status, std::move(run.out)};
 }
+
+ProgramRun::ProgramRun(HeadlessDevice& dev) : kit(dev) {
+  kit.console.set_writer([this](std::string_view text) { out.append(text); });
+}
+
+int ProgramRun::go(std::vector<std::string> args) { return status = run_program(kit, args); }
 
 void type_answers(HeadlessDevice& dev, const std::vector<std::string>& answers) {
   for (const std::string& a : answers) dev.keys(a).key(13);

@@ -23,6 +23,16 @@ struct RunResult {
 // report. args[0] is the program name and is added when args is empty.
 RunResult run_headless(HeadlessDevice& dev, std::vector<std::string> args = {});
 
+// The same with a kit that outlives the run, for tests that read it afterwards (the
+// speaker's log of tones).
+struct ProgramRun {
+  explicit ProgramRun(HeadlessDevice& dev);
+  int go(std::vector<std::string> args = {"nixorapp"});
+  Kit kit;
+  std::string out;
+  int status = -1;
+};
+
 // Scripts each answer followed by Enter.
 void type_answers(HeadlessDevice& dev, const std::vector<std::string>& answers);
 

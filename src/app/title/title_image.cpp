@@ -1,5 +1,6 @@
 #include "app/title/title_image.h"
 
+#include "host/folders.h"
 #include "host/title_file.h"
 
 namespace nixor {
@@ -8,8 +9,12 @@ void show_title_image(Program& p) {
   // The buffer lives only for the copy: nothing refers to it afterwards, and its
   // descriptor's destructor gives the store back.
   BufferDescriptor desc;
+  // The current directory's picture, as the program has always read it; an installed copy
+  // only where the directory has none, so that a program started from the desktop menu in
+  // a folder of the user's own still shows its title.
+  const std::string file = data_file(kTitleImageFile);
   const int16_t loaded =
-      load_pcx_file(p.kit.gfx, p.s.memory_kind, kTitleImageFile, desc, p.s.display_type);
+      load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc, p.s.display_type);
   p.store(loaded);
   // Any failure leaves the black page that start-up cleared, without a word: the menu is
   // drawn on it as usual, and the next stored status overwrites this one.

@@ -1,9 +1,13 @@
 #include "backends/sdl/sdl_device.h"
 
 #include "backends/sdl/frame_convert.h"
+#include "backends/sdl/window_icon.h"
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/web_wait.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +29,15 @@ void wake_event_wait() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
+}
+
+// One SDL event within `timeout_ms` (negative: for ever): 1 with the event, 0 on time-out.
+int wait_sdl_event(SDL_Event* e, int timeout_ms) {
+#ifdef __EMSCRIPTEN__
+  return web_wait_event(e, timeout_ms);
+#else
+  return timeout_ms < 0 ? SDL_WaitEvent(e) : SDL_WaitEventTimeout(e, timeout_ms);
+#endif
 }
 
 // SDL events translated in one wait at most: a few frames' worth of a fast typist and a
@@ -63,6 +76,11 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Alt+F4 closes the window as the close button does; the program sees that as a close.
   SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");
+  // SDL names the window's class (X11) and app id (Wayland) after the executable unless
+  // told; the desktop entry's id lets the desktop match the window to its entry and icon.
+  // A value the user set is kept.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   rgb_.resize(kScreenPixels);
 }
 
@@ -118,6 +136,7 @@ bool SdlDevice::open_screen() {
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidthPx * scale, aspect_h * scale, flags);
     if (window_ == nullptr) return false;
+    set_window_icon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -137,6 +156,16 @@ bool SdlDevice::open_screen() {
   layout();
   // Nothing is rendered yet: the first frame shown is the one the program presents.
   return true;
+}
+
+void SdlDevice::set_window_icon() {
+  // SDL copies the pixels into the window manager's property; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlDevice::close_screen() {
@@ -392,15 +421,24 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     }
     SDL_Event e;
     int got = 0;
+    audio_.close_if_idle(now_ms());
     const uint64_t now = now_ms();
-    if (deadline_ms == kWaitForever) {
-      got = SDL_WaitEvent(&e);
-    } else if (deadline_ms > now) {
-      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT32_MAX)));
+    // The wait also ends when the sound output is due to close for silence.
+    uint64_t until = deadline_ms;
+    if (const uint64_t close_at = audio_.idle_close_due_ms(); close_at != 0) {
+      until = std::min(until, std::max(close_at, now));
+    }
+    if (until == kWaitForever) {
+      got = wait_sdl_event(&e, -1);
+    } else if (until > now) {
+      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX)));
     } else {
       got = SDL_PollEvent(&e);
     }
-    if (got == 0) return;  // the deadline has come
+    if (got == 0) {
+      if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;  // the deadline has come
+      continue;  // the sound output's close was due
+    }
     translate(e, out);
     // A flood is taken in bounded helpings, and a quit request is looked at between any
     // two events, so that whatever is queued the program sees it at once.

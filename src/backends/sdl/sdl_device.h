@@ -55,6 +55,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
  private:
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);
   void layout();  // recomputes where the screen stands in the window
+  void set_window_icon();
   void upload();  // converts the kept frame and pointer into the texture
   void render();  // draws the texture into the window and presents
   bool to_screen(int wx, int wy, int16_t& x, int16_t& y) const;

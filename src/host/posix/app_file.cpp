@@ -1,5 +1,7 @@
 #include "host/app_file.h"
 
+#include "host/posix/durable.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,6 +51,8 @@ bool AppFile::open_for_append(const char* path) {
 }
 
 bool AppFile::open_by_name() {
+  int refused = 0;
+  if (!storage_usable(refused)) return fail(refused);
   // Refused before opening where the name shows its kind; the check of the open file closes
   // the gap of a name replaced between the two.
   struct stat st {};
@@ -123,10 +127,19 @@ bool AppFile::write(std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   // Each piece is a completed answer (or the opening text); pushing it to the disk now is
-  // what lets a power cut lose no more than the answer being typed. Devices and special
-  // files that cannot be synced answer EINVAL, which is no failure of the write.
-  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(errno);
-  return true;
+  // what lets a power cut lose no more than the answer being typed.
+  int err = 0;
+  const Durability kept = make_durable(fd_, err);
+  struct stat now {};
+  // Bytes that storage refused are taken back, so that the file as it stands is what a
+  // reload of the page finds; as above, only when they are still the file's last bytes.
+  if (kept == Durability::lost && known_start && ::fstat(fd_, &now) == 0 &&
+      now.st_size == before.st_size + static_cast<off_t>(bytes.size())) {
+    if (::ftruncate(fd_, before.st_size) != 0) {
+      // The reason reported stays that of the storage.
+    }
+  }
+  return kept == Durability::kept ? true : fail(err);
 }
 
 bool AppFile::write_line(std::string_view line) {

@@ -15,16 +15,7 @@
 namespace nixor {
 namespace {
 
-// One run of the program whose kit outlives it, so the speaker's log can be read after.
-struct ProgramRun {
-  explicit ProgramRun(HeadlessDevice& dev) : kit(dev) {
-    kit.console.set_writer([this](std::string_view text) { out.append(text); });
-  }
-  int go(std::vector<std::string> args = {"nixorapp"}) { return status = run_program(kit, args); }
-  Kit kit;
-  std::string out;
-  int status = -1;
-};
+using test::ProgramRun;
 
 class TuneProgramTest : public test::TempDirTest {};
 

@@ -11,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/posix/pcx_fixtures.h"
+#include "support/program.h"
 #include "support/menu_buttons.h"
 #include "support/temp_dir.h"
 #include "backends/headless/headless_device.h"
@@ -34,7 +35,7 @@ bool under_buttons(int x, int y) {
          y >= kButtonCorners[0].y && y < kButtonCorners[6].y + test::kButtonHeightPx;
 }
 
-struct ProgramRun {
+struct MenuRun {
   Frame menu{};       // the frame when the program first waits for input
   bool reached_menu = false;
   int exit_status = -1;
@@ -42,18 +43,18 @@ struct ProgramRun {
 };
 
 // Runs the program in a fresh folder holding `file` (if any) as NIXORAPP.OVL.
-ProgramRun run_with(const std::optional<fs::path>& file) {
+MenuRun run_with(const std::optional<fs::path>& file) {
   test::TempDir cwd;
   if (file) fs::copy_file(*file, "NIXORAPP.OVL");
   HeadlessDevice device;
-  ProgramRun run;
+  MenuRun run;
   device.then([&](HeadlessDevice& d) {
     run.menu = d.frame();
     run.reached_menu = true;
   });
-  Kit kit(device);
-  kit.console.set_writer([&](std::string_view s) { run.output += s; });
-  run.exit_status = run_program(kit, {"nixorapp"});
+  const test::RunResult r = test::run_headless(device);
+  run.exit_status = r.status;
+  run.output = r.out;
   return run;
 }
 
@@ -90,7 +91,7 @@ TEST(TitleImage, MenuStandsOnThePictureOfEachAcceptedFile) {
                            "tall_640x480_p4", "window_at_100_50", "odd_palette_40x20"}) {
     SCOPED_TRACE(name);
     const Picture ref = test::read_pgm(dir / (std::string(name) + ".ref.pgm"));
-    const ProgramRun run = run_with(dir / (std::string(name) + ".pcx"));
+    const MenuRun run = run_with(dir / (std::string(name) + ".pcx"));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(run.reached_menu);
     EXPECT_TRUE(same_outside_buttons(run.menu, expected_screen(&ref)));
@@ -115,12 +116,12 @@ TEST(TitleImage, UnusableFileLeavesABlackScreenWithoutAWord) {
                                        dir / "magick_8bit.pcx", dir / "magick_24bit.pcx"};
   // The menu follows on the black screen: the failure the load left in the result word is
   // overwritten by the button drawing and stops nothing.
-  const ProgramRun no_file = run_with(std::nullopt);
+  const MenuRun no_file = run_with(std::nullopt);
   EXPECT_TRUE(no_file.reached_menu);
   EXPECT_TRUE(same_outside_buttons(no_file.menu, expected_screen(nullptr)));
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    const ProgramRun run = run_with(file);
+    const MenuRun run = run_with(file);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(run.reached_menu);
     EXPECT_EQ(run.output, credits_only);
@@ -134,7 +135,7 @@ TEST(TitleImage, TruncatedFileShowsWhatItHoldsWithoutError) {
   std::vector<uint8_t> design = test::bytes_of(test::read_file(dir / "design_640x350_p4.pcx"));
   design.resize(design.size() / 2);
   test::write_file(scratch.path() / "half.pcx", design);
-  const ProgramRun run = run_with(scratch.path() / "half.pcx");
+  const MenuRun run = run_with(scratch.path() / "half.pcx");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(run.reached_menu);
   EXPECT_EQ(run.output.find("Error"), std::string::npos);

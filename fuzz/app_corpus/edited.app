@@ -1,0 +1,4 @@
+junk
+----------------------------VGA APPLICATION-----------------------
+Style Paints in : x
+hand edittail

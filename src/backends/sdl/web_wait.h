@@ -1,0 +1,14 @@
+#pragma once
+// The event wait in a browser. SDL's own SDL_WaitEventTimeout has no way to sleep until the
+// page sees input there, so it polls every millisecond (SDL_Delay(1) in SDL_events.c), which
+// keeps a tab busy on an idle menu. Instead the program is paused (ASYNCIFY) until one of the
+// page's input events has reached SDL, or the timeout has passed.
+#include <SDL.h>
+
+namespace nixor {
+
+// SDL_WaitEventTimeout's contract: 1 with an event in `e`, 0 when `timeout_ms` passed first;
+// a negative timeout waits for ever.
+int web_wait_event(SDL_Event* e, int timeout_ms);
+
+}  // namespace nixor

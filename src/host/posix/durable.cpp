@@ -1,0 +1,24 @@
+#include "host/posix/durable.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace nixor {
+
+bool storage_usable(int& err) {
+  err = 0;
+  return true;
+}
+
+Durability make_durable(int fd, int& err) {
+  // Devices and special files that cannot be synced answer EINVAL, which is no failure of
+  // the write.
+  if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    err = errno;
+    return Durability::uncertain;
+  }
+  return Durability::kept;
+}
+
+}  // namespace nixor

@@ -1,0 +1,642 @@
+#include "read/app_file_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <iterator>
+
+#include "app/applications.h"
+#include "app/forms/catalogue.h"
+#include "app/forms/logo.h"
+#include "kit/cp437.h"
+
+namespace nixor::read {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// --- What the program writes, from its tables -----------------------------------------------
+
+// One line a section holds, in the order the program writes them.
+struct Expected {
+  enum class Kind { answer, fixed, board } kind = Kind::answer;
+  std::string_view text;  // the label, the fixed line, or the board line's opening
+  std::string key;        // the answer's name in the output: the label trimmed
+  int board = 0;          // 1 to 3 for a board line
+};
+
+struct SectionLayout {
+  std::string type;
+  std::string_view title;
+  std::string banner;
+  std::vector<Expected> lines;
+};
+
+// "Phreaks :  " -> "Phreaks", "Progs Can Produce in Month " -> "Progs Can Produce in Month".
+std::string label_key(std::string_view label) {
+  std::size_t end = label.size();
+  while (end > 0 && label[end - 1] == ' ') --end;
+  if (end > 0 && label[end - 1] == ':') --end;
+  while (end > 0 && label[end - 1] == ' ') --end;
+  return std::string(label.substr(0, end));
+}
+
+void add_body(const FormLayout& form, std::vector<Expected>& lines) {
+  auto answer = [&](const Question& q) {
+    lines.push_back({Expected::Kind::answer, q.label, label_key(q.label), 0});
+  };
+  if (form.body == BodyKind::questions) {
+    for (const Question& q : form.questions) answer(q);
+    return;
+  }
+  answer(kCourierFirst);
+  lines.push_back({Expected::Kind::fixed, kCourierHeadingLine, {}, 0});
+  lines.push_back({Expected::Kind::fixed, kCourierColumnLine, {}, 0});
+  int n = 0;
+  for (const Board& b : kCourierBoards) lines.push_back({Expected::Kind::board, b.name.label, {}, ++n});
+  for (const Question& q : kCourierLast) answer(q);
+}
+
+// "couRier" -> "courier": the button's label, which names the application everywhere else.
+std::string type_name(const char* label) {
+  std::string t(label);
+  for (char& c : t) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return t;
+}
+
+const SectionLayout& universal_layout() {
+  static const SectionLayout layout = [] {
+    SectionLayout s{"universal", kUniversalForm.title, banner_line(kUniversalForm.title), {}};
+    add_body(kUniversalForm, s.lines);
+    return s;
+  }();
+  return layout;
+}
+
+// Every application of the menu, in the order of the application types.
+const std::vector<SectionLayout>& application_layouts() {
+  static const std::vector<SectionLayout> layouts = [] {
+    std::vector<SectionLayout> all;
+    for (const Application& a : kApplications) {
+      if (a.choice != Choice::forms || a.forms.empty()) continue;
+      SectionLayout s{type_name(a.label), a.forms.front().title, banner_line(a.forms.front().title), {}};
+      for (const FormLayout& f : a.forms) add_body(f, s.lines);
+      all.push_back(std::move(s));
+    }
+    return all;
+  }();
+  return layouts;
+}
+
+// --- Lines ------------------------------------------------------------------------------------
+
+std::vector<Line> split_lines(std::string_view bytes) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', start);
+    if (lf == std::string_view::npos) {
+      lines.push_back({start, bytes.substr(start), false});
+      break;
+    }
+    std::size_t end = lf;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    lines.push_back({start, bytes.substr(start, end - start), true});
+    start = lf + 1;
+  }
+  return lines;
+}
+
+// The bytes a line takes in the file, its end included.
+uint64_t line_bytes(const Line& l, std::string_view bytes) {
+  if (!l.ended) return l.text.size();
+  const uint64_t lf = l.offset + l.text.size();
+  return l.text.size() + (lf < bytes.size() && bytes[lf] == '\r' ? 2 : 1);
+}
+
+// A run that ended in the middle of a line leaves that line without its end; the next run
+// then writes its first line straight after it. That line (the logo's first, or a banner
+// when the next run had no heading) is cut off again here, so the torn line stands alone.
+void separate_glued_lines(std::vector<Line>& lines) {
+  std::vector<std::string> openings = {std::string(kLogoLines[0]), universal_layout().banner};
+  for (const SectionLayout& s : application_layouts()) openings.push_back(s.banner);
+  std::vector<Line> out;
+  out.reserve(lines.size());
+  for (const Line& l : lines) {
+    bool split = false;
+    for (const std::string& o : openings) {
+      if (l.text.size() > o.size() && l.text.ends_with(o)) {
+        const std::size_t cut = l.text.size() - o.size();
+        out.push_back({l.offset, l.text.substr(0, cut), false});
+        out.push_back({l.offset + cut, l.text.substr(cut), l.ended});
+        split = true;
+        break;
+      }
+    }
+    if (!split) out.push_back(l);
+  }
+  lines = std::move(out);
+}
+
+// Digits with the marks and blanks that phone numbers are written with; an empty answer
+// counts too.
+bool is_phone_like(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '(' ||
+           c == ')' || c == '.' || c == '/';
+  });
+}
+
+std::size_t blanks(std::string_view s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), ' ')); }
+
+// The limits of the board's three answers in the line editor.
+constexpr std::size_t kNameMax = 20, kPhoneMax = 13, kNupMax = 15;
+
+BoardAnswer parse_board(const Line& line, std::string_view opening, int number) {
+  BoardAnswer b;
+  b.number = number;
+  b.line = line;
+  const std::string_view rest = line.text.substr(opening.size());
+  std::vector<std::size_t> gaps;
+  for (std::size_t i = 0; i < rest.size(); ++i)
+    if (rest[i] == ' ') gaps.push_back(i);
+
+  if (!line.ended) {
+    // A torn board line holds the name, or the name and the phone number: the NUP is written
+    // with the line end in one piece.
+    int candidates = rest.size() <= kNameMax ? 1 : 0;
+    std::optional<std::size_t> best;
+    for (std::size_t g : gaps) {
+      const std::string_view name = rest.substr(0, g), phone = rest.substr(g + 1);
+      if (name.size() > kNameMax || phone.size() > kPhoneMax) continue;
+      ++candidates;
+      if (!phone.empty() && is_phone_like(phone)) best = g;
+    }
+    b.ambiguous = candidates > 1;
+    if (best) {
+      b.name = rest.substr(0, *best);
+      b.phone = rest.substr(*best + 1);
+      b.has_phone = true;
+    } else {
+      b.name = rest;
+    }
+    return b;
+  }
+
+  struct Split {
+    std::size_t i, j;
+  };
+  std::optional<Split> best;
+  int candidates = 0;
+  // Lower is likelier: a phone number that looks like one, a NUP without blanks (a word or
+  // a password), then the longest phone number.
+  auto score = [&](Split s) {
+    const std::string_view phone = rest.substr(s.i + 1, s.j - s.i - 1), nup = rest.substr(s.j + 1);
+    return std::array<std::size_t, 3>{is_phone_like(phone) ? 0u : 1u, blanks(nup),
+                                      kPhoneMax - std::min(kPhoneMax, phone.size())};
+  };
+  for (std::size_t a = 0; a < gaps.size(); ++a) {
+    for (std::size_t c = a + 1; c < gaps.size(); ++c) {
+      const Split s{gaps[a], gaps[c]};
+      if (s.i > kNameMax || s.j - s.i - 1 > kPhoneMax || rest.size() - s.j - 1 > kNupMax) continue;
+      ++candidates;
+      if (!best || score(s) < score(*best)) best = s;
+    }
+  }
+  // A line that fits no split (edited by hand) is split at its first and last blank.
+  if (!best && gaps.size() >= 2) best = Split{gaps.front(), gaps.back()};
+  b.ambiguous = candidates != 1;
+  if (!best) {
+    b.name = rest;
+    return b;
+  }
+  b.name = rest.substr(0, best->i);
+  b.phone = rest.substr(best->i + 1, best->j - best->i - 1);
+  b.nup = rest.substr(best->j + 1);
+  b.has_phone = b.has_nup = true;
+  return b;
+}
+
+// --- The parse --------------------------------------------------------------------------------
+
+class Parser {
+ public:
+  Parser(std::string_view bytes) : bytes_(bytes) {
+    file_.size = bytes.size();
+    lines_ = split_lines(bytes);
+    separate_glued_lines(lines_);
+  }
+
+  ParsedFile run() {
+    for (std::size_t i = 0; i < lines_.size();) {
+      const std::size_t next = step(i);
+      // Every line is placed exactly once; the sum shows it (and the fuzzer checks it).
+      for (; i < next; ++i) file_.accounted_bytes += line_bytes(lines_[i], bytes_);
+    }
+    finish_section();
+    return std::move(file_);
+  }
+
+ private:
+  // Places line i (and the lines that belong with it); returns the index after them.
+  std::size_t step(std::size_t i) {
+    const Line& l = lines_[i];
+    if (l.ended && l.text == kLogoLines[0]) {
+      std::size_t n = 1;
+      while (n < std::size(kLogoLines) && i + n < lines_.size() && lines_[i + n].ended &&
+             lines_[i + n].text == kLogoLines[n])
+        ++n;
+      if (n == std::size(kLogoLines)) return start_run(i);
+    }
+    if (l.ended && l.text == universal_layout().banner) {
+      start_section(universal_layout(), l, /*universal=*/true);
+      return i + 1;
+    }
+    for (const SectionLayout& s : application_layouts()) {
+      if (l.ended && l.text == s.banner) {
+        start_section(s, l, false);
+        return i + 1;
+      }
+    }
+    if (section_ != nullptr && take(l)) return i + 1;
+    if (!l.ended && section_ != nullptr) {
+      section_->torn.push_back(l);
+    } else {
+      other_list().push_back(l);
+    }
+    return i + 1;
+  }
+
+  std::size_t start_run(std::size_t i) {
+    finish_section();
+    Run run;
+    run.offset = lines_[i].offset;
+    std::size_t next = i + std::size(kLogoLines);
+    const bool intro = next < lines_.size() && lines_[next].ended && lines_[next].text == kIntroductionLine;
+    const bool empty = intro && next + 1 < lines_.size() && lines_[next + 1].ended && lines_[next + 1].text.empty();
+    run.heading = intro && empty;
+    next += static_cast<std::size_t>(intro) + static_cast<std::size_t>(empty);
+    file_.runs.push_back(std::move(run));
+    return next;
+  }
+
+  void start_section(const SectionLayout& layout, const Line& banner, bool universal) {
+    finish_section();
+    // A universal section belongs at the head of a run; a second one, or one after an
+    // application, means a run whose heading is missing.
+    if (file_.runs.empty() ||
+        (universal && (file_.runs.back().universal || !file_.runs.back().applications.empty()))) {
+      Run run;
+      run.offset = banner.offset;
+      file_.runs.push_back(std::move(run));
+    }
+    Run& run = file_.runs.back();
+    Section s;
+    s.type = layout.type;
+    s.title = layout.title;
+    s.offset = banner.offset;
+    if (universal) {
+      run.universal = std::move(s);
+      section_ = &*run.universal;
+    } else {
+      run.applications.push_back(std::move(s));
+      section_ = &run.applications.back();
+    }
+    layout_ = &layout;
+    next_ = 0;
+    missed_ = false;
+  }
+
+  // Takes the line as the section's next expected one, or a later one (the lines between
+  // are missing): true when it is one of them.
+  bool take(const Line& l) {
+    for (std::size_t k = next_; k < layout_->lines.size(); ++k) {
+      const Expected& e = layout_->lines[k];
+      bool match = false;
+      switch (e.kind) {
+        case Expected::Kind::answer:
+          match = l.text.starts_with(e.text);
+          if (match && l.ended) section_->answers.emplace_back(e.key, l.text.substr(e.text.size()));
+          break;
+        case Expected::Kind::fixed:
+          match = l.text == e.text;
+          break;
+        case Expected::Kind::board:
+          match = l.text.starts_with(e.text);
+          if (match) section_->boards.push_back(parse_board(l, e.text, e.board));
+          break;
+      }
+      if (!match) continue;
+      if (k > next_) missed_ = true;
+      if (!l.ended) {
+        section_->torn.push_back(l);
+        missed_ = true;
+      }
+      next_ = k + 1;
+      return true;
+    }
+    return false;
+  }
+
+  void finish_section() {
+    if (section_ != nullptr) {
+      section_->complete = !missed_ && next_ == layout_->lines.size() && section_->torn.empty();
+    }
+    section_ = nullptr;
+    layout_ = nullptr;
+  }
+
+  std::vector<Line>& other_list() {
+    if (section_ != nullptr) return section_->other;
+    if (!file_.runs.empty()) return file_.runs.back().other;
+    return file_.other;
+  }
+
+  std::string_view bytes_;
+  std::vector<Line> lines_;
+  ParsedFile file_;
+  Section* section_ = nullptr;
+  const SectionLayout* layout_ = nullptr;
+  std::size_t next_ = 0;
+  bool missed_ = false;
+};
+
+// --- Output -----------------------------------------------------------------------------------
+
+void append_glyph(uint8_t b, std::string& out) { append_utf8(cp437_glyph(b), out); }
+
+void json_string(std::string_view bytes, std::string& out) {
+  out += '"';
+  for (char c : to_utf8(bytes)) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += esc;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+class JsonWriter {
+ public:
+  std::string out;
+
+  void open(char bracket) {
+    out += bracket;
+    first_.push_back(true);
+  }
+  void close(char bracket) {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) newline();
+    out += bracket;
+  }
+  // The next member of the object or array that is open.
+  void key(std::string_view k) {
+    item();
+    json_string(k, out);
+    out += ": ";
+  }
+  void item() {
+    if (!first_.back()) out += ',';
+    first_.back() = false;
+    newline();
+  }
+  void string(std::string_view bytes) { json_string(bytes, out); }
+  void number(uint64_t n) { out += std::to_string(n); }
+  void boolean(bool b) { out += b ? "true" : "false"; }
+  void null() { out += "null"; }
+
+ private:
+  void newline() {
+    out += '\n';
+    out.append(2 * first_.size(), ' ');
+  }
+  std::vector<bool> first_;
+};
+
+void json_lines(JsonWriter& w, std::string_view name, const std::vector<Line>& lines) {
+  if (lines.empty()) return;
+  w.key(name);
+  w.open('[');
+  for (const Line& l : lines) {
+    w.item();
+    w.open('{');
+    w.key("offset");
+    w.number(l.offset);
+    w.key("text");
+    w.string(l.text);
+    w.close('}');
+  }
+  w.close(']');
+}
+
+void json_section(JsonWriter& w, const Section& s) {
+  w.open('{');
+  if (s.type != "universal") {
+    w.key("type");
+    w.string(s.type);
+  }
+  w.key("title");
+  w.string(s.title);
+  w.key("offset");
+  w.number(s.offset);
+  w.key("complete");
+  w.boolean(s.complete);
+  w.key("answers");
+  w.open('{');
+  for (const auto& [k, v] : s.answers) {
+    w.key(k);
+    w.string(v);
+  }
+  w.close('}');
+  if (s.type == "courier") {
+    w.key("boards");
+    w.open('[');
+    for (const BoardAnswer& b : s.boards) {
+      w.item();
+      w.open('{');
+      w.key("board");
+      w.number(static_cast<uint64_t>(b.number));
+      w.key("name");
+      w.string(b.name);
+      w.key("phone");
+      if (b.has_phone) w.string(b.phone); else w.null();
+      w.key("nup");
+      if (b.has_nup) w.string(b.nup); else w.null();
+      if (b.ambiguous) {
+        w.key("ambiguous");
+        w.boolean(true);
+        w.key("line");
+        w.string(b.line.text);
+      }
+      w.close('}');
+    }
+    w.close(']');
+  }
+  json_lines(w, "torn", s.torn);
+  json_lines(w, "other_lines", s.other);
+  w.close('}');
+}
+
+// A spreadsheet takes a cell that begins with one of these for a formula; the answers are
+// an applicant's free text, so such a cell gets a leading apostrophe (OWASP's advice).
+bool looks_like_formula(std::string_view s) {
+  return !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' ||
+                        s[0] == '\t' || s[0] == '\r');
+}
+
+void csv_cell(std::string_view utf8, std::string& out) {
+  std::string cell = looks_like_formula(utf8) ? "'" + std::string(utf8) : std::string(utf8);
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+ParsedFile parse_app_file(std::string_view bytes) { return Parser(bytes).run(); }
+
+std::string to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) append_glyph(static_cast<uint8_t>(c), out);
+  return out;
+}
+
+std::string screen_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (b == '\n' || (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+      out += '\n';
+      if (b == '\r') ++i;
+      continue;
+    }
+    append_glyph(b, out);
+  }
+  return out;
+}
+
+std::string to_json(const ParsedFile& file, std::string_view file_name) {
+  JsonWriter w;
+  w.open('{');
+  w.key("file");
+  w.string(file_name);
+  w.key("size");
+  w.number(file.size);
+  json_lines(w, "other_lines", file.other);
+  w.key("runs");
+  w.open('[');
+  for (const Run& r : file.runs) {
+    w.item();
+    w.open('{');
+    w.key("offset");
+    w.number(r.offset);
+    w.key("heading");
+    w.boolean(r.heading);
+    w.key("universal");
+    if (r.universal) json_section(w, *r.universal); else w.null();
+    json_lines(w, "other_lines", r.other);
+    w.key("applications");
+    w.open('[');
+    for (const Section& s : r.applications) {
+      w.item();
+      json_section(w, s);
+    }
+    w.close(']');
+    w.close('}');
+  }
+  w.close(']');
+  w.close('}');
+  w.out += '\n';
+  return w.out;
+}
+
+std::string to_csv(const ParsedFile& file) {
+  // The columns: where the row comes from, the universal answers, then every application
+  // type's answers under "type:label" (the same label can mean different things in two
+  // applications: "Baud Rate" of the applicant and of the board), then the boards.
+  std::vector<std::string> header = {"run", "offset", "type", "complete"};
+  const SectionLayout& uni = universal_layout();
+  for (const Expected& e : uni.lines)
+    if (e.kind == Expected::Kind::answer) header.push_back(e.key);
+  const std::size_t first_app_column = header.size();
+  for (const SectionLayout& s : application_layouts()) {
+    for (const Expected& e : s.lines) {
+      if (e.kind == Expected::Kind::answer) header.push_back(s.type + ":" + e.key);
+      if (e.kind == Expected::Kind::board) {
+        for (const char* part : {"name", "phone", "NUP"})
+          header.push_back(s.type + ":Board " + std::to_string(e.board) + " " + part);
+      }
+    }
+  }
+  auto column = [&](const std::string& name, std::size_t from) {
+    return static_cast<std::size_t>(std::find(header.begin() + static_cast<std::ptrdiff_t>(from), header.end(), name) - header.begin());
+  };
+
+  std::string out;
+  auto row = [&](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) out += ',';
+      csv_cell(cells[i], out);
+    }
+    out += kCrLf;
+  };
+  row(header);
+  for (std::size_t r = 0; r < file.runs.size(); ++r) {
+    const Run& run = file.runs[r];
+    std::vector<std::string> base(header.size());
+    base[0] = std::to_string(r + 1);
+    if (run.universal) {
+      for (const auto& [k, v] : run.universal->answers) {
+        const std::size_t c = column(k, 4);
+        if (c < first_app_column) base[c] = to_utf8(v);
+      }
+    }
+    // A run that ended inside the universal form still gives its row.
+    if (run.applications.empty()) {
+      std::vector<std::string> cells = base;
+      cells[1] = std::to_string(run.universal ? run.universal->offset : run.offset);
+      cells[3] = run.universal && run.universal->complete ? "yes" : "no";
+      row(cells);
+    }
+    for (const Section& s : run.applications) {
+      std::vector<std::string> cells = base;
+      cells[1] = std::to_string(s.offset);
+      cells[2] = s.type;
+      cells[3] = s.complete && (!run.universal || run.universal->complete) ? "yes" : "no";
+      for (const auto& [k, v] : s.answers) {
+        const std::size_t c = column(s.type + ":" + k, first_app_column);
+        if (c < cells.size()) cells[c] = to_utf8(v);
+      }
+      for (const BoardAnswer& b : s.boards) {
+        const std::string prefix = s.type + ":Board " + std::to_string(b.number) + " ";
+        const std::size_t c = column(prefix + "name", first_app_column);
+        if (c + 2 >= cells.size()) continue;
+        cells[c] = to_utf8(b.name);
+        cells[c + 1] = to_utf8(b.phone);
+        cells[c + 2] = to_utf8(b.nup);
+      }
+      row(cells);
+    }
+  }
+  return out;
+}
+
+}  // namespace nixor::read

@@ -1,0 +1,282 @@
+// The browser build as an applicant uses it: the served page in headless Chromium, typed
+// into with real key events, NIXOR.APP downloaded through the page's button and compared
+// byte for byte, the canvas compared pixel for pixel, with the desktop program's headless
+// run of the same keys (tools/headless_run).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import {
+  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, differingPixels, eventually, launch, newPage, saveRgb, serve,
+} from './support.mjs';
+
+// The screen at scale 1 with square pixels: the canvas then holds exactly the 640 x 350
+// frame, as the desktop window does with the same switches.
+const kExact = '?--square-pixels';
+async function exactCanvas(context) {
+  await context.addInitScript(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const s = document.createElement('style');
+      s.textContent = '#screen { flex: none; width: 640px; height: 350px; }';
+      document.head.appendChild(s);
+    });
+  });
+}
+
+// The answers: whole applications, one with a slip erased by Backspace, one with a
+// character beyond ASCII (ë, code page 437 byte 0x89).
+const kUniversal = ['Zed Nix', 'Zoë', '5', '14400', 'yes', 'no', 'no', 'none', 'no', '7', 'yes'];
+const kArtist = ['3', '120', '10', '30k', '8'];
+const kCourier = ['3', 'Abc', '555-1234', 'x', '', '', '', 'Zed', '1', 'yy', '12', 'yes'];
+const kVga = ['Deluxe', '2', '4', '80k', '6'];
+
+// The desktop program's keys for the same session, each choice after the menu's pause; the
+// one character beyond ASCII as its code page 437 byte.
+function keysFor(sessions) {
+  const script = [{ wait: 100 }];
+  for (const [hotKey, answers] of sessions) {
+    script.push({ keys: hotKey });
+    for (const a of answers) script.push({ keys: a.replace(/ë/g, '\x89') + '\r' });
+    script.push({ wait: 400 });
+  }
+  script.push({ keys: 'q' });
+  return script;
+}
+
+// The panel's frame stands where the X tests look for it (tests/e2e_forms_test.cpp).
+async function panelShown(page) {
+  const got = await canvasPixels(page, [[490, 1], [494, 150], [250, 297], [250, 150]]);
+  return got.join(' ') === '255,255,255 85,85,85 85,85,85 170,170,170';
+}
+
+async function canvasIs(page, expected) {
+  const c = await canvasHash(page);
+  return c.w === 640 && c.h === 350 && c.hash === rgbHash(expected);
+}
+
+async function expectCanvas(page, expected, name) {
+  const same = await eventually(() => canvasIs(page, expected));
+  if (!same) {
+    const c = await canvasRgb(page);
+    const file = saveRgb(name, c.w, c.h, c.rgb);
+    saveRgb(name + '-expected', 640, 350, expected);
+    assert.fail(`${name}: canvas ${c.w} x ${c.h}, ${differingPixels(c.rgb, expected)} pixels differ (${file})`);
+  }
+}
+
+// Chooses a form with its hot key once the menu is back, and waits until its panel shows.
+async function openForm(page, hotKey, menu) {
+  await expectCanvas(page, menu, 'menu-before-' + hotKey);
+  await page.keyboard.press(hotKey);
+  assert.ok(await eventually(() => panelShown(page)), 'the panel shows');
+}
+
+// Real key events, one key at a time (Playwright's type() would insert characters beyond
+// the US layout as text, without the key events a person's keyboard makes); a character
+// beyond it comes as a keyboard with that key sends it, through the DevTools protocol.
+async function answer(page, text) {
+  for (const ch of text) {
+    if (ch.charCodeAt(0) < 0x80) {
+      await page.keyboard.press(ch);
+    } else {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+      await cdp.detach();
+    }
+  }
+  await page.keyboard.press('Enter');
+}
+
+async function download(page) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  assert.equal(file.suggestedFilename(), 'NIXOR.APP');
+  return fs.readFileSync(await file.path());
+}
+
+async function ended(page) {
+  return eventually(() => page.evaluate(() => !document.getElementById('ended').hidden));
+}
+
+// Keys pressed while a tune sounds are not taken, so Q is pressed until the program ends.
+async function quit(page) {
+  return eventually(async () => {
+    await page.keyboard.press('q');
+    return page.evaluate(() => !document.getElementById('ended').hidden);
+  }, 20000, 250);
+}
+
+describe('nixorapp in the browser', () => {
+  let server, browser, menu, panel;
+
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    const ref = desktopRun([{ wait: 300 }, { frame: 'menu' }, { keys: 'a' }, { wait: 300 },
+                            { frame: 'panel' }], ['--square-pixels']);
+    menu = ref.frames.menu;
+    panel = ref.frames.panel;
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('the menu on the title picture and a form panel are the desktop frames pixel for pixel', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu');
+    await page.keyboard.press('a');
+    await expectCanvas(page, panel, 'panel');
+    await context.close();
+  });
+
+  test('an artist and a courier application typed in the page download as the desktop NIXOR.APP, and a reload appends', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+
+    await openForm(page, 'a', menu);
+    for (const a of kUniversal) await answer(page, a);
+    // A slip corrected with Backspace, as a person would.
+    await page.keyboard.press('9');
+    await page.keyboard.press('Backspace');
+    for (const a of kArtist) await answer(page, a);
+    await openForm(page, 'r', menu);
+    for (const a of kCourier) await answer(page, a);
+    await expectCanvas(page, menu, 'menu-after-courier');
+    await page.keyboard.press('q');
+    assert.ok(await ended(page), 'the page says the program has ended');
+    const output = await page.inputValue('#output');
+    assert.match(output, /Application to hook up with NIXOR|NIXOR/);
+
+    const artistTyped = ['9\b' + kArtist[0], ...kArtist.slice(1)];
+    const first = desktopRun(keysFor([['a', [...kUniversal, ...artistTyped]], ['r', kCourier]]));
+    const got = await download(page);
+    assert.equal(got.toString('latin1'), first.app.toString('latin1'));
+    assert.deepEqual(got, first.app);
+
+    // The answers are in the page's storage: a reload finds them, and a new run appends.
+    await page.reload();
+    // A new run asks the universal questions again.
+    const again = ['Ann Other', 'Ann', '1', '2400', 'no', 'no', 'no', 'Fairlight', 'yes', '2', 'no'];
+    await openForm(page, 'v', menu);
+    for (const a of [...again, ...kVga]) await answer(page, a);
+    await expectCanvas(page, menu, 'menu-after-vga');
+    const second = desktopRun(keysFor([['v', [...again, ...kVga]]]));
+    assert.deepEqual(await download(page), Buffer.concat([first.app, second.app]));
+
+    // Deleting them, once confirmed, leaves no file; the program starts again.
+    page.once('dialog', (d) => d.accept());
+    await Promise.all([page.waitForEvent('load'), page.click('#delete')]);
+    await expectCanvas(page, menu, 'menu-after-delete');
+    assert.equal(await page.evaluate(() => Module.nixorAppBytes()), null);
+    await context.close();
+  });
+
+  test('Backspace, Tab, F-keys and Ctrl+letters reach the program, not the browser, and the page stays', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto('about:blank');
+    await page.goto(server.url + kExact);
+    await openForm(page, 'a', menu);
+    const url = page.url();
+    // Recorded after SDL's own handlers, which are on the window too.
+    await page.evaluate(() => {
+      window.keys = [];
+      window.addEventListener('keydown', (e) => window.keys.push([e.key, e.defaultPrevented]));
+    });
+    const keys = ['Backspace', 'Tab', 'F1', 'F5', 'F11', 'Control+s', 'Control+p', 'Control+f', 'Control+l'];
+    await answer(page, 'Zed');
+    await page.keyboard.press('x');
+    for (const k of keys) await page.keyboard.press(k);
+    await page.keyboard.press('Enter');
+    const seen = await page.evaluate(() => window.keys);
+    for (const k of keys) {
+      const key = k.replace('Control+', '');
+      assert.ok(seen.some(([name, prevented]) => name === key && prevented), k + ' kept from the browser');
+    }
+    assert.equal(page.url(), url);
+    assert.equal(await page.evaluate(() => history.length), 2);
+    // The program saw them as the desktop program sees the same keys.
+    const desktop = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Zed\r' },
+                                { keys: 'x\b\t\x00\x3b\x00\x3f\x00\x85\x13\x10\x06\x0c\r' }]);
+    assert.ok(await eventually(async () => (await page.evaluate(() => Module.nixorAppBytes().length)) === desktop.app.length));
+    assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes()))), desktop.app);
+    await context.close();
+  });
+
+  test('the sound output sleeps while silent and a beep wakes it whole', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu-sound');
+    // The mixer's output as it leaves for the speakers (outside the page's own watcher).
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode &&
+                                     Module.SDL2.audio.scriptProcessorNode.nixorWatched);
+    await page.evaluate(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode;
+      const mix = node.onaudioprocess;
+      window.levels = new Set();
+      node.onaudioprocess = (e) => {
+        mix(e);
+        for (const v of e.outputBuffer.getChannelData(0)) if (v !== 0) window.levels.add(v);
+      };
+    });
+    assert.ok(await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null,
+                                         { timeout: 20000 }), 'suspended while silent');
+    // Any other key on the menu gives a short low beep.
+    await page.keyboard.press('z');
+    await page.waitForFunction(() => window.levels.size > 0, null, { timeout: 20000 });
+    const levels = await page.evaluate(() => [...window.levels]);
+    const rate = await page.evaluate(() => Module.SDL2.audioContext.sampleRate);
+    // At the mixer's own rate the beep is a square wave: one level up, one down.
+    if (rate === 48000) assert.equal(levels.length, 2, `levels ${levels}`);
+    await context.close();
+  });
+
+  test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await context.addInitScript(() => {
+      indexedDB.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+    });
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu-refused');
+    assert.match(await page.textContent('#notice'), /refused its storage/);
+    await page.keyboard.press('a');
+    assert.ok(await quit(page), 'the program ends');
+    assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: Permission denied/);
+    assert.equal(await page.evaluate(() => Module.nixorAppBytes()), null);
+    await context.close();
+  });
+
+  test('a full quota mid-form ends it with the reason, and the file holds what was kept', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    // The third store of the file (the opening text, then the handle) is refused as a full
+    // quota is.
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      let stores = 0;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (String(key).endsWith('NIXOR.APP') && ++stores >= 3) {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return put.call(this, value, key);
+      };
+    });
+    await page.goto(server.url + kExact);
+    await openForm(page, 'a', menu);
+    await answer(page, 'Zed Nix');
+    await answer(page, 'Ann');
+    await expectCanvas(page, menu, 'menu-after-quota');
+    assert.ok(await quit(page), 'the program ends');
+    assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
+    assert.match(await page.textContent('#notice'), /did not keep the last answer/);
+    const kept = desktopRun(keysFor([['a', ['Zed Nix']]]));
+    // The desktop file for the same keys ends after the handle; here the form ended there.
+    assert.deepEqual(await download(page), kept.app);
+    await context.close();
+  });
+});

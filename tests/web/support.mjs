@@ -1,0 +1,167 @@
+// What the browser tests share: the page served on localhost, Debian's Chromium driven by
+// playwright-core (no browser of its own is downloaded), the desktop program's headless
+// reference run, and pixel comparison.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const webDir = process.env.NIXOR_WEB_DIR || path.resolve('../../build-web');
+export const buildDir = process.env.NIXOR_BUILD_DIR || path.resolve('../../build');
+export const sourceDir = path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname), '../..');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.OVL': 'application/octet-stream',
+};
+
+// A static server for the page on 127.0.0.1, on a port of the system's choosing.
+export async function serve(dir = webDir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps web)');
+}
+
+// Debian's Chromium, headless. Its sandbox cannot start as root, so only then it is off.
+export async function launch() {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// A page of its own (its own storage), with the browser's viewport at scale 1.
+export async function newPage(browser, viewport = { width: 900, height: 600 }) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  return { context, page };
+}
+
+// The desktop program's own run of the same script (tools/headless_run): its NIXOR.APP and
+// the frames the script asked for, each as RGB bytes.
+export function desktopRun(script, args = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nixor-web-ref-'));
+  fs.copyFileSync(path.join(sourceDir, 'assets/NIXORAPP.OVL'), path.join(dir, 'NIXORAPP.OVL'));
+  const tool = path.join(buildDir, 'tools/headless_run/nixor_headless_run');
+  const text = script.map((s) => (s.frame ? `frame ${path.join(dir, s.frame + '.ppm')}` :
+                                  s.wait ? `wait ${s.wait}` : `keys ${escape(s.keys)}`)).join('\n');
+  execFileSync(tool, args, { cwd: dir, input: text + '\n', stdio: ['pipe', 'ignore', 'inherit'] });
+  const frames = {};
+  for (const s of script) {
+    if (!s.frame) continue;
+    const ppm = fs.readFileSync(path.join(dir, s.frame + '.ppm'));
+    frames[s.frame] = ppm.subarray(ppm.length - 640 * 350 * 3);
+  }
+  const appPath = path.join(dir, 'NIXOR.APP');
+  const app = fs.existsSync(appPath) ? fs.readFileSync(appPath) : Buffer.alloc(0);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { app, frames };
+}
+
+function escape(text) {
+  return [...Buffer.from(text, 'latin1')].map((b) =>
+    b === 0x5c ? '\\\\' : b >= 0x20 && b < 0x7f ? String.fromCharCode(b) :
+    '\\x' + b.toString(16).padStart(2, '0')).join('');
+}
+
+// The canvas's own pixels (its backing store, not a scaled screenshot), as RGB bytes.
+export async function canvasRgb(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    return { w: c.width, h: c.height, data: Array.from(ctx.getImageData(0, 0, c.width, c.height).data) };
+  });
+  const rgb = Buffer.alloc(got.w * got.h * 3);
+  for (let i = 0, j = 0; i < got.data.length; i += 4, j += 3) {
+    rgb[j] = got.data[i]; rgb[j + 1] = got.data[i + 1]; rgb[j + 2] = got.data[i + 2];
+  }
+  return { w: got.w, h: got.h, rgb };
+}
+
+// A hash of the canvas's RGB bytes, computed in the page, so that waiting for a frame does not
+// carry the whole canvas out of the browser at every look.
+export function rgbHash(rgb) {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < rgb.length; i++) h = Math.imul(h ^ rgb[i], 16777619) >>> 0;
+  return h;
+}
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    let h = 0x811c9dc5;
+    for (let i = 0; i < d.length; i++) {
+      if ((i & 3) !== 3) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+    }
+    return { w: c.width, h: c.height, hash: h };
+  });
+}
+// The colours of a few canvas pixels, as 'r,g,b'.
+export async function canvasPixels(page, points) {
+  return page.evaluate((points) => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    return points.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)).join(','));
+  }, points);
+}
+
+export function differingPixels(a, b) {
+  if (a.length !== b.length) return Infinity;
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  }
+  return n;
+}
+
+// Polls until `check` answers true or `ms` have passed; answers the last result. The tests
+// wait for what the page shows, never for a fixed time.
+export async function eventually(check, ms = 20000, step = 50) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const ok = await check();
+    if (ok || Date.now() > end) return ok;
+    await new Promise((r) => setTimeout(r, step));
+  }
+}
+
+// Writes RGB bytes as a PPM beside the tests, for a person to look at after a failure.
+export function saveRgb(name, w, h, rgb) {
+  const out = path.join(sourceDir, 'tests/web/failures');
+  fs.mkdirSync(out, { recursive: true });
+  fs.writeFileSync(path.join(out, name + '.ppm'), Buffer.concat([Buffer.from(`P6\n${w} ${h}\n255\n`), rgb]));
+  return path.join(out, name + '.ppm');
+}

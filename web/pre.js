@@ -1,0 +1,157 @@
+// Runs inside the emscripten module before the program starts: the page's storage for
+// NIXOR.APP, the title picture, the wake-up of the program's waits, and the few calls the
+// page (index.html) makes. Plain ES5-style JavaScript, as the rest of nixorapp.js.
+
+// The program's current directory, where it looks for NIXOR.APP and NIXORAPP.OVL. It is
+// IndexedDB through emscripten's IDBFS: read back before the program starts, written after
+// every piece the program appends (src/host/web/durable.cpp).
+var NIXOR_DIR = '/nixor';
+var NIXOR_APP = NIXOR_DIR + '/NIXOR.APP';
+
+Module.nixorStorage = { refused: false, why: '' };
+
+function nixorStorageProblem(why) {
+  Module.nixorStorage.why = why;
+  if (Module.onStorageProblem) Module.onStorageProblem(why);
+}
+
+function nixorDescribe(err) {
+  if (!err) return 'unknown error';
+  var e = err.target && err.target.error ? err.target.error : err;
+  return (e.name ? e.name + ': ' : '') + (e.message || String(e));
+}
+
+// One sync at a time: IDBFS compares the whole tree with the database, and two at once
+// would each write what the other wrote.
+var nixorSyncing = Promise.resolve();
+function nixorSync(populate) {
+  var run = nixorSyncing.then(function () {
+    return new Promise(function (resolve) {
+      try {
+        FS.syncfs(populate, function (err) { resolve(err || null); });
+      } catch (e) {
+        resolve(e);
+      }
+    });
+  });
+  nixorSyncing = run.then(function () {});
+  return run;
+}
+
+// 0 stored; 1 the browser's quota for the page is used up; 2 refused for another reason.
+Module.nixorStore = function () {
+  return nixorSync(false).then(function (err) {
+    if (!err) return 0;
+    var e = err.target && err.target.error ? err.target.error : err;
+    nixorStorageProblem('the browser did not keep the last answer (' + nixorDescribe(err) + ').');
+    return e && e.name === 'QuotaExceededError' ? 1 : 2;
+  });
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir(NIXOR_DIR);
+  FS.mount(IDBFS, {}, NIXOR_DIR);
+  FS.chdir(NIXOR_DIR);
+  addRunDependency('nixor-storage');
+  var picture = fetch('NIXORAPP.OVL').then(function (r) {
+    return r.ok ? r.arrayBuffer().then(function (b) { return new Uint8Array(b); }) : null;
+  }).catch(function () { return null; });
+  var stored = nixorSync(true).then(function (err) {
+    if (err) {
+      Module.nixorStorage.refused = true;
+      nixorStorageProblem('the browser refused its storage (' + nixorDescribe(err) +
+                          '), so NIXOR.APP cannot be kept.');
+    }
+  });
+  Promise.all([picture, stored]).then(function (got) {
+    // The title picture is served beside the page and copied into the program's folder;
+    // it is written only when it differs, so that it is stored once, not at every visit.
+    var bytes = got[0];
+    var path = NIXOR_DIR + '/NIXORAPP.OVL';
+    if (bytes) {
+      var old = null;
+      try { old = FS.readFile(path); } catch (e) {}
+      var same = old && old.length === bytes.length && old.every(function (b, i) { return b === bytes[i]; });
+      if (!same) FS.writeFile(path, bytes);
+    }
+    removeRunDependency('nixor-storage');
+  });
+});
+
+// The program's waits (src/backends/sdl/web_wait.cpp) sleep here until the next input event
+// has reached SDL, or until their time-out; nothing runs in between, so an idle tab costs
+// nothing. Input is listened for in the capture phase and the wake-up comes after the
+// event's own handlers, SDL's among them, have queued it.
+var nixorWaiting = null;
+Module.nixorSleep = function (timeout_ms, resolve) {
+  var timer = 0;
+  var done = function () {
+    if (nixorWaiting !== done) return;
+    nixorWaiting = null;
+    if (timer) clearTimeout(timer);
+    resolve();
+  };
+  nixorWaiting = done;
+  if (timeout_ms >= 0) timer = setTimeout(done, timeout_ms);
+};
+function nixorWake() {
+  var waiting = nixorWaiting;
+  if (waiting) setTimeout(waiting, 0);
+}
+['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'mouseleave', 'mouseenter',
+ 'blur', 'focus', 'resize', 'visibilitychange', 'fullscreenchange'].forEach(function (type) {
+  window.addEventListener(type, nixorWake, true);
+});
+
+// For the page: the bytes of NIXOR.APP as they are kept (null when there is none yet), and
+// the removal of the file from the storage.
+Module.nixorAppBytes = function () {
+  try {
+    return FS.readFile(NIXOR_APP);
+  } catch (e) {
+    return null;
+  }
+};
+Module.nixorDeleteApp = function () {
+  try { FS.unlink(NIXOR_APP); } catch (e) {}
+  return nixorSync(false);
+};
+
+// Web Audio calls SDL's mixer for every 21 ms buffer, silent or not, which costs an idle tab
+// about 2 % of a core (against 0.1 % without sound output). After a second of silence the
+// page's AudioContext is suspended; every change of what the mixer plays resumes it first
+// (src/backends/sdl/sdl_audio.cpp), and the tone generator, which counts samples, not time,
+// then plays the tone whole from its start.
+var nixorSilentBuffers = 0;
+var nixorAudioSuspended = false;
+function nixorWatchAudio() {
+  var SDL2 = Module['SDL2'];
+  var node = SDL2 && SDL2.audio && SDL2.audio.scriptProcessorNode;
+  if (!node || node.nixorWatched) return;
+  node.nixorWatched = true;
+  var mix = node.onaudioprocess;
+  node.onaudioprocess = function (e) {
+    mix(e);
+    var data = e.outputBuffer.getChannelData(0);
+    for (var i = 0; i < data.length; i++) {
+      if (data[i] !== 0) {
+        nixorSilentBuffers = 0;
+        return;
+      }
+    }
+    if (++nixorSilentBuffers >= 48 && SDL2.audioContext.state === 'running') {
+      nixorAudioSuspended = true;
+      SDL2.audioContext.suspend().catch(function () {});
+    }
+  };
+}
+Module.nixorAudioChanged = function () {
+  nixorWatchAudio();
+  nixorSilentBuffers = 0;
+  var context = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (nixorAudioSuspended && context) {
+    nixorAudioSuspended = false;
+    context.resume().catch(function () {});
+  }
+};
