@@ -32,3 +32,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Tests run the cross-built binaries through Wine (WINEPREFIX and WINEDEBUG come from the
 # caller, scripts/wine-env).
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+
+# zlib (the test binary's golden frames) from Debian's libz-mingw-w64-dev: its libz.a, not the
+# import library of a zlib1.dll that Windows does not have.
+set(ZLIB_USE_STATIC_LIBS ON)
