@@ -177,8 +177,10 @@ windows-zip: windows
 	@ls -l $(WIN_DIR)/nixorapp-*-windows-x64.zip
 
 # Needs the Linux build too: the window test compares the two.
-test-windows: deps-test windows-zip build
+test-windows: deps-test windows-zip $(BUILD_DIR)/build.ninja
 	cmake --build $(WIN_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests
 	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
 
 clean:
