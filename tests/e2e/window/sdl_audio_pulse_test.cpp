@@ -38,8 +38,8 @@ class PulseAudioTest : public test::WindowTest {
 TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWhole) {
   const std::string raw = dir_ + "/monitor.raw";
   ASSERT_TRUE(pulse_->start_recording(raw));
-  test::Process p({NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_,
-                  env({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", pulse_->server()}}));
+  auto prog = start({}, {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", pulse_->server()}});
+  test::Process& p = *prog;
   ASSERT_TRUE(menu_ready(p)) << p.err();
   // The menu waits: the output that the sound set-up opened closes after a short silence.
   EXPECT_TRUE(test::eventually([&] { return pulse_->playing_streams() == 0; }, 5000))
@@ -47,16 +47,16 @@ TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWh
 
   // One beep out of the silence; the recording's length at the key marks the key's moment.
   const std::size_t key_sample = test::read_file(raw).size() / 2;
-  test::xdotool(xvfb.display(), "key --window " + win_ + " b");
+  key("b");
   test::sleep_ms(600);
   EXPECT_EQ(pulse_->playing_streams(), 1) << "the beep opened no stream";
   EXPECT_TRUE(test::eventually([&] { return pulse_->playing_streams() == 0; }, 5000))
       << "the stream stayed open after the beep";
 
   // A quick series out of the silence again: the second waits for the first, as always.
-  test::xdotool(xvfb.display(), "key --window " + win_ + " b b");
+  key("b b");
   test::sleep_ms(800);
-  test::xdotool(xvfb.display(), "key --window " + win_ + " Escape");
+  key("Escape");
   EXPECT_EQ(p.wait(20000), 0) << p.err();
   EXPECT_EQ(p.out(), std::string(kCreditLines));
 
