@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ constexpr DWORD kReadChunkBytes = 32 * 1024;
 
 class HandleSource final : public PcxSource {
  public:
-  explicit HandleSource(HANDLE h) : h_(h), buffer_(kReadChunkBytes) {}
+  HandleSource(HANDLE h, const std::function<bool()>& keep_going)
+      : h_(h), buffer_(kReadChunkBytes), keep_going_(keep_going) {}
   std::span<const uint8_t> next_chunk() override {
     DWORD n = 0;
     if (!ReadFile(h_, buffer_.data(), kReadChunkBytes, &n, nullptr)) {
@@ -27,11 +29,13 @@ class HandleSource final : public PcxSource {
     return {buffer_.data(), n};
   }
   bool failed() const override { return failed_; }
+  bool keep_going() override { return !keep_going_ || keep_going_(); }
 
  private:
   HANDLE h_;
   std::vector<uint8_t> buffer_;
   bool failed_ = false;
+  const std::function<bool()>& keep_going_;
 };
 
 class UniqueHandle {
@@ -51,7 +55,8 @@ class UniqueHandle {
 }  // namespace
 
 int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
-                      BufferDescriptor& desc, int16_t display_type) {
+                      BufferDescriptor& desc, int16_t display_type,
+                      const std::function<bool()>& keep_going) {
   if (file_name == nullptr) return code(Status::pcx_cannot_open);
   std::wstring wide;
   if (!win::widen(file_name, wide)) return code(Status::pcx_cannot_open);
@@ -67,7 +72,7 @@ int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) return code(Status::pcx_cannot_open);
   if (GetFileType(h.get()) != FILE_TYPE_DISK) return code(Status::pcx_not_regular);
-  HandleSource source(h.get());
+  HandleSource source(h.get(), keep_going);
   return decode_pcx(source, gfx, memory_kind, desc, display_type);
 }
 
