@@ -18,11 +18,11 @@
 #include <optional>
 #include <string>
 
-#include "support/app_texts.h"
-#include "support/program.h"
 #include "app/shell/startup.h"
 #include "host/app_file.h"
+#include "support/app_texts.h"
 #include "support/files.h"
+#include "support/program.h"
 
 namespace nixor {
 namespace {
