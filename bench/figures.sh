@@ -26,6 +26,17 @@ for where in menu form; do
   done
   printf '%s\n' "${values[@]}" | median | xargs printf "idle CPU %s: median %.3f %% of one core (target <= 1 %%)\n" "$where"
 done
+# The same menu through a PulseAudio server of the script's own, the server's CPU counted
+# with the program's: the figure a desktop sees, where a stream of silence would cost both.
+if command -v pulseaudio >/dev/null; then
+  values=()
+  for _ in $(seq "$runs"); do
+    line="$(IDLE_SOUND=pulse bash "$here/bench/idle_cpu.sh" "$build/nixorapp")"
+    echo "  $line"
+    values+=("$(echo "$line" | sed -E 's/.* = ([0-9.]+) %.*/\1/')")
+  done
+  printf '%s\n' "${values[@]}" | median | xargs printf "idle CPU menu with PulseAudio: median %.3f %% of one core, program and server (target <= 0.1 %%)\n"
+fi
 
 echo "== start-up and peak memory"
 python3 "$here/bench/startup_memory.py" "$build" 15

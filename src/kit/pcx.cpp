@@ -181,7 +181,16 @@ int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
   // Four plane lines, zero where the file has fewer planes or shorter lines.
   std::vector<uint8_t> lines(4 * static_cast<std::size_t>(stored), 0);
   RunDecoder runs(reader);
+  std::size_t decoded_since_check = 0;
   for (long y = 0; y < height; ++y) {
+    decoded_since_check += static_cast<std::size_t>(planes) * static_cast<std::size_t>(line_bytes);
+    if (decoded_since_check >= kPcxCheckEveryBytes) {
+      decoded_since_check = 0;
+      if (!source.keep_going()) {
+        gfx.free_buffer(desc);
+        return code(Status::pcx_stopped);
+      }
+    }
     uint8_t* out = desc.pixels.data() + static_cast<std::size_t>(y) * w;
     for (int p = 0; p < planes; ++p) {
       if (runs.plane_line(lines.data() + p * stored, line_bytes, stored)) continue;

@@ -33,7 +33,13 @@ class PcxSource {
   virtual ~PcxSource() = default;
   virtual std::span<const uint8_t> next_chunk() = 0;
   virtual bool failed() const { return false; }
+  // Asked now and then while a picture decodes (after each kPcxCheckEveryBytes of decoded
+  // plane lines, padding included): false stops the load with pcx_stopped. A header may ask
+  // for gigabytes of padding that a small picture never shows; a program asked to end must
+  // not wait for them.
+  virtual bool keep_going() { return true; }
 };
+inline constexpr std::size_t kPcxCheckEveryBytes = std::size_t{1} << 20;
 
 // Decodes the picture coming from `source` into a buffer made by
 // gfx.create_buffer(memory_kind, desc, display_type, width, height). Stops pulling chunks

@@ -52,6 +52,7 @@ enum class Status : int16_t {
   pcx_not_pcx = -5005,       // first byte not 10
   pcx_unsupported = -5006,   // bits per pixel not 1, or more than 4 planes
   pcx_bad_header = -5007,    // zero planes, or an empty window
+  pcx_stopped = -5008,       // the caller asked the loader to stop (the program is ending)
 };
 
 // The number stored in the result word.
@@ -81,6 +82,7 @@ constexpr int16_t code(Status s) {
     case Status::pcx_not_pcx:
     case Status::pcx_unsupported:
     case Status::pcx_bad_header:
+    case Status::pcx_stopped:
       break;
   }
   return static_cast<int16_t>(s);

@@ -235,6 +235,76 @@ describe('nixorapp in the browser', () => {
     await context.close();
   });
 
+  test('a second tab waits until the first has ended, then appends to the same file', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+    await openForm(page, 'a', menu);
+    await answer(page, 'Zed Nix');
+    const second = await context.newPage();
+    await second.goto(server.url + kExact);
+    assert.match(await second.textContent('#notice'), /open in another tab/);
+    assert.equal(await second.evaluate(() => typeof Module.nixorAppBytes), 'undefined');
+    // The first tab closed mid-form: its finished answer is kept, and the second starts.
+    await page.close();
+    await expectCanvas(second, menu, 'menu-second-tab');
+    await openForm(second, 'a', menu);
+    await answer(second, 'Ann');
+    const handle = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Zed Nix\r' }]).app;
+    const next = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Ann\r' }]).app;
+    assert.ok(await eventually(async () =>
+      (await second.evaluate(() => Module.nixorAppBytes().length)) === handle.length + next.length));
+    assert.deepEqual(Buffer.from(await second.evaluate(() => Array.from(Module.nixorAppBytes()))),
+                     Buffer.concat([handle, next]));
+    await context.close();
+  });
+
+  test('the mouse chooses a form on the menu as in the window', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu-mouse');
+    const box = await page.locator('#canvas').boundingBox();
+    // The coder button (tests/hardening_session_test.cpp clicks it at the same point).
+    await page.mouse.click(box.x + 265 + 37, box.y + 50 + 12);
+    assert.ok(await eventually(() => panelShown(page)), 'the panel shows');
+    await answer(page, 'Zed Nix');
+    const desktop = desktopRun([{ wait: 100 }, { keys: 'o' }, { keys: 'Zed Nix\r' }]).app;
+    assert.ok(await eventually(async () =>
+      (await page.evaluate(() => Module.nixorAppBytes()?.length)) === desktop.length));
+    assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes()))), desktop);
+    await context.close();
+  });
+
+  test('a resized window is drawn again at the new size, sharply scaled', async () => {
+    const { page } = await newPage(browser, { width: 700, height: 480 });
+    await page.goto(server.url + kExact);
+    await page.waitForFunction(() => document.getElementById('canvas').width === 700);
+    await page.setViewportSize({ width: 1400, height: 900 });
+    // Square pixels: the largest whole multiple that fits, 2 x 2, centred on black.
+    const menuAt = (x, y) => { const i = (y * 640 + x) * 3; return [menu[i], menu[i + 1], menu[i + 2]].join(','); };
+    // Away from the middle, where the pointer stands.
+    const points = [[5, 5], [300, 60], [600, 330], [100, 300], [620, 20]];
+    const drawn = await eventually(async () => {
+      const [w, h] = await page.evaluate(() => [document.getElementById('canvas').width,
+                                                document.getElementById('canvas').height]);
+      if (w !== 1400) return false;
+      const left = (w - 1280) >> 1, top = (h - 700) >> 1;
+      const where = [[0, 0]];
+      const want = ['0,0,0'];
+      for (const [x, y] of points) {
+        where.push([left + 2 * x, top + 2 * y], [left + 2 * x + 1, top + 2 * y + 1]);
+        want.push(menuAt(x, y), menuAt(x, y));
+      }
+      return (await canvasPixels(page, where)).join(' ') === want.join(' ');
+    });
+    if (!drawn) {
+      const c = await canvasRgb(page);
+      assert.fail(`the menu at twice its size in the middle of the canvas (${saveRgb('resized', c.w, c.h, c.rgb)})`);
+    }
+    await page.context().close();
+  });
+
   test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
     const { context, page } = await newPage(browser);
     await exactCanvas(context);

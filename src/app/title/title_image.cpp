@@ -1,5 +1,8 @@
 #include "app/title/title_image.h"
 
+#include <functional>
+#include <string>
+
 #include "host/folders.h"
 #include "host/title_file.h"
 
@@ -13,8 +16,21 @@ void show_title_image(Program& p) {
   // only where the directory has none, so that a program started from the desktop menu in
   // a folder of the user's own still shows its title.
   const std::string file = data_file(kTitleImageFile);
-  const int16_t loaded =
-      load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc, p.s.display_type);
+  // A header can ask for gigabytes of padding that take many seconds to decode; the window's
+  // close and the system's quit requests are looked at meanwhile, and end the load and the
+  // run at once, as they would on the menu.
+  bool quit = false;
+  const std::function<bool()> keep_going = [&p, &quit] {
+    try {
+      p.kit.poll();
+    } catch (const QuitRequest&) {
+      quit = true;
+    }
+    return !quit;
+  };
+  const int16_t loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc,
+                                       p.s.display_type, keep_going);
+  if (quit) throw QuitRequest{};
   p.store(loaded);
   // Any failure leaves the black page that start-up cleared, without a word: the menu is
   // drawn on it as usual, and the next stored status overwrites this one.

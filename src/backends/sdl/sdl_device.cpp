@@ -152,6 +152,7 @@ bool SdlDevice::open_screen() {
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
+  set_maximum_window_size();
   SDL_StartTextInput();
   layout();
   // Nothing is rendered yet: the first frame shown is the one the program presents.
@@ -213,7 +214,14 @@ void SdlDevice::layout() {
   // Sharp scaling: nearest-neighbour to the largest whole multiple on each axis, then linear
   // filtering for the rest, so that no row is doubled unevenly and nothing blurs by more
   // than one pixel.
-  const int kx = std::max(1, w / kScreenWidthPx), ky = std::max(1, h / kScreenHeightPx);
+  int kx = std::max(1, w / kScreenWidthPx), ky = std::max(1, h / kScreenHeightPx);
+  // The intermediate texture stays within what the renderer can hold.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0) {
+    kx = std::clamp(kx, 1, std::max(1, info.max_texture_width / kScreenWidthPx));
+    ky = std::clamp(ky, 1, std::max(1, info.max_texture_height / kScreenHeightPx));
+  }
   const int uw = kScreenWidthPx * kx, uh = kScreenHeightPx * ky;
   if (uw != upscaled_w_ || uh != upscaled_h_) {
     if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
@@ -261,7 +269,7 @@ void SdlDevice::present(const Frame& frame) {
     pointer_ = *pointer;
     std::copy(pointer->rows, pointer->rows + 16, pointer_rows_.begin());
   }
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || oversized_) return;
   upload();
   render();
   if (options_.quit_after_first_frame) {
@@ -273,7 +281,7 @@ void SdlDevice::present(const Frame& frame) {
 }
 
 void SdlDevice::present_blank() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || oversized_) return;
   // On the PC a mode switch left the monitor dark for a moment before the next picture; a
   // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
   constexpr Uint32 kBlankHoldMs = 33;
@@ -282,6 +290,32 @@ void SdlDevice::present_blank() {
   upload();
   render();
   SDL_Delay(kBlankHoldMs);
+}
+
+void SdlDevice::set_maximum_window_size() {
+  // Eight times the 4:3 screen, as --scale=8 makes it, or the largest display when that is
+  // larger, so that fullscreen on any monitor stays possible.
+  max_w_ = kScreenWidthPx * 8;
+  max_h_ = 480 * 8;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    max_w_ = std::max(max_w_, bounds.w);
+    max_h_ = std::max(max_h_, bounds.h);
+  }
+  SDL_SetWindowMaximumSize(window_, max_w_, max_h_);
+}
+
+bool SdlDevice::window_size_allowed() {
+  // A window manager keeps to the maximum size; without one (or with one that does not) a
+  // client can make the window 32,767 pixels square, and presenting a frame of that size
+  // makes the X connection's library abort the program (a request over 4 GiB). Until the
+  // window is back within the maximum nothing is drawn into it.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  oversized_ = w > max_w_ || h > max_h_;
+  if (oversized_) SDL_SetWindowSize(window_, std::min(w, max_w_), std::min(h, max_h_));
+  return !oversized_;
 }
 
 bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
@@ -337,6 +371,7 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          if (!window_size_allowed()) return;
           layout();
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:

@@ -59,6 +59,9 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   void upload();  // converts the kept frame and pointer into the texture
   void render();  // draws the texture into the window and presents
   bool to_screen(int wx, int wy, int16_t& x, int16_t& y) const;
+  void set_maximum_window_size();
+  // False (and the window asked back to its maximum) while it is larger than that.
+  bool window_size_allowed();
   void update_cursor(int wx, int wy);
 
   ScreenOptions options_;
@@ -79,6 +82,8 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   bool host_cursor_shown_ = true;
   KeyTranslator keys_;
   std::vector<uint8_t> key_bytes_;
+  int max_w_ = 0, max_h_ = 0;  // the window's maximum size in points
+  bool oversized_ = false;     // the window is larger than that: nothing is drawn
   std::size_t batch_start_ = 0;  // where this wait's events begin in its output
   SdlAudio audio_;
 };

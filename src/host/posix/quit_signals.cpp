@@ -2,8 +2,10 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace nixor {
@@ -11,6 +13,18 @@ namespace {
 
 std::atomic<bool> g_quit_signal{false};
 std::atomic<void (*)()> g_waker{nullptr};
+
+// The signal that interrupts the main thread's wait. SIGURG does nothing by default, so one
+// from elsewhere is harmless; its handler is installed without SA_RESTART, so that the poll()
+// in which the event wait sleeps returns EINTR (SDL's X11 wait gives up on EINTR).
+constexpr int kInterruptSignal = SIGURG;
+
+void on_interrupt(int) {}
+
+void end_after_grace() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(kQuitGraceMs));
+  _exit(0);
+}
 
 }  // namespace
 
@@ -25,12 +39,22 @@ void watch_quit_signals() {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread([set] {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = on_interrupt;
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_flags = 0;
+  sigaction(kInterruptSignal, &interrupt, nullptr);
+  const pthread_t main_thread = pthread_self();
+  std::thread([set, main_thread] {
     for (;;) {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) continue;
-      g_quit_signal.store(true);
+      if (!g_quit_signal.exchange(true)) {
+        // Started first: waking the backend may itself block on a server that is gone.
+        std::thread(end_after_grace).detach();
+      }
       if (void (*wake)() = g_waker.load()) wake();
+      pthread_kill(main_thread, kInterruptSignal);
     }
   }).detach();
 }

@@ -17,7 +17,8 @@ constexpr std::size_t kReadChunkBytes = 32 * 1024;
 
 class FdSource final : public PcxSource {
  public:
-  explicit FdSource(int fd) : fd_(fd), buffer_(kReadChunkBytes) {}
+  FdSource(int fd, const std::function<bool()>& keep_going)
+      : fd_(fd), buffer_(kReadChunkBytes), keep_going_(keep_going) {}
   std::span<const uint8_t> next_chunk() override {
     for (;;) {
       ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
@@ -29,11 +30,13 @@ class FdSource final : public PcxSource {
     }
   }
   bool failed() const override { return failed_; }
+  bool keep_going() override { return !keep_going_ || keep_going_(); }
 
  private:
   int fd_;
   std::vector<uint8_t> buffer_;
   bool failed_ = false;
+  const std::function<bool()>& keep_going_;
 };
 
 class UniqueFd {
@@ -53,7 +56,8 @@ class UniqueFd {
 }  // namespace
 
 int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
-                      BufferDescriptor& desc, int16_t display_type) {
+                      BufferDescriptor& desc, int16_t display_type,
+                      const std::function<bool()>& keep_going) {
   if (file_name == nullptr) return code(Status::pcx_cannot_open);
   // A device of that name is refused before it is ever opened (opening some devices has
   // effects of its own); the check after opening closes the gap of a name replaced between
@@ -66,7 +70,7 @@ int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
   if (fd.get() < 0) return code(Status::pcx_cannot_open);
   if (::fstat(fd.get(), &st) != 0) return code(Status::pcx_read_failed);
   if (!S_ISREG(st.st_mode)) return code(Status::pcx_not_regular);
-  FdSource source(fd.get());
+  FdSource source(fd.get(), keep_going);
   return decode_pcx(source, gfx, memory_kind, desc, display_type);
 }
 

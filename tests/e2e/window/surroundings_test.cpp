@@ -167,5 +167,87 @@ TEST_F(Surroundings, AKeyFloodCostsAtMostFifteenBeeps) {
   EXPECT_LE(beeps, 25u);
 }
 
+// The X server stops answering (stopped with SIGSTOP) while a form is open: a SIGTERM must
+// still end the run within a few seconds, the finished answers on disk, although the
+// shutdown cannot talk to the server any more.
+TEST_F(Surroundings, AFrozenXServerDoesNotHoldASigtermBack) {
+  auto prog = start();
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  ASSERT_TRUE(three_answers()) << test::read_file("NIXOR.APP");
+  ::kill(xvfb.pid(), SIGSTOP);
+  prog->signal(SIGTERM);
+  const int status = prog->wait(15000);
+  ::kill(xvfb.pid(), SIGCONT);
+  EXPECT_EQ(status, 0) << "the run waited for the X server";
+  EXPECT_EQ(test::read_file("NIXOR.APP"), kThreeAnswers);
+}
+
+// A client (here xdotool; without a window manager nothing stops it) makes the window
+// 32,767 pixels square: the program takes it back to its maximum size and draws nothing
+// until it is there. Then down to 1 x 1 and back: the menu is drawn again as it was.
+TEST_F(Surroundings, AHugeWindowIsTakenBackAndResizingKeepsWorking) {
+  auto prog = start();
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 32767 32767");
+  test::sleep_ms(1500);
+  ASSERT_TRUE(prog->running()) << prog->err();
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 1 1");
+  test::sleep_ms(300);
+  test::xdotool(xvfb.display(), "windowsize " + win_ + " 640 350");
+  EXPECT_TRUE(test::eventually(
+      [&] {
+        test::Screenshot shot;
+        return test::screenshot(xvfb.display(), win_, shot) && shot.width == 640 &&
+               test::ega_index(shot.at(265, 14)) == 15;
+      },
+      10000))
+      << "the menu is not drawn again";
+  key("Escape");
+  EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+}
+
+// A title picture of 8 x 32,767 pixels whose header says each of its 4 plane lines holds
+// 65,535 bytes: 8.6 GB of padding to decode (the file is a hole of that size after its
+// header, all literal zero bytes) for a picture of 256 KiB, many seconds of work. The
+// window is already open; its close request and SIGTERM must end the run at once.
+TEST_F(Surroundings, AQuitDuringASlowTitleDecodeEndsTheRunAtOnce) {
+  std::string header(128, '\0');
+  const auto le16 = [&header](int at, int value) {
+    header[at] = static_cast<char>(value & 0xFF);
+    header[at + 1] = static_cast<char>(value >> 8);
+  };
+  header[0] = 10;  // manufacturer
+  header[1] = 5;   // version
+  header[2] = 1;   // run-length encoded
+  header[3] = 1;   // 1 bit per pixel
+  le16(8, 7);      // Xmax: 8 pixels wide
+  le16(10, 32766); // Ymax: 32,767 rows
+  header[65] = 4;  // planes
+  le16(66, 65535); // bytes per plane line
+  test::write_file("NIXORAPP.OVL", header);
+  const off_t padding = off_t{32767} * 4 * 65535;
+  {
+    const int fd = ::open("NIXORAPP.OVL", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const bool grown = ::ftruncate(fd, 128 + padding) == 0;
+    ::close(fd);
+    if (!grown) GTEST_SKIP() << "this file system holds no sparse file of 8.6 GB";
+  }
+  for (const bool close_request : {true, false}) {
+    SCOPED_TRACE(close_request ? "close request" : "SIGTERM");
+    auto prog = start();
+    ASSERT_TRUE(find(*prog)) << prog->err();
+    test::sleep_ms(300);  // well into the decoding
+    ASSERT_TRUE(prog->running());
+    if (close_request) {
+      test::close_window(xvfb.display(), win_);
+    } else {
+      prog->signal(SIGTERM);
+    }
+    EXPECT_EQ(prog->wait(5000), 0) << "the run went on decoding";
+    EXPECT_EQ(prog->out(), std::string(kCreditLines));
+  }
+}
+
 }  // namespace
 }  // namespace nixor
