@@ -7,7 +7,7 @@
 #include "app/draw/draw_helpers.h"
 #include "kit/graphics.h"
 #include "backends/headless/headless_device.h"
-#include "backends/sdl/frame_convert.h"
+#include "backends/sdl/sharp_scaler.h"
 
 namespace nixor {
 namespace {
@@ -21,18 +21,23 @@ struct Screen {
   Graphics g{dev};
 };
 
-void BM_FrameToTexturePixels(benchmark::State& state) {
+// The whole screen scaled into a window of the default size on a 1280 x 1024 screen
+// (1280 x 960, 4:3: rows doubled, then blended), as after a resize; and one glyph cell.
+void BM_ScaleWholeScreen1280x960(benchmark::State& state) {
   Screen s;
-  std::vector<uint32_t> out(kScreenPixels);
-  static const uint16_t arrow[16] = {0x8000, 0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00,
-                                     0xF800, 0xD800, 0x8C00, 0x0C00, 0x0600, 0x0600, 0, 0};
-  PointerImage pointer{300, 100, 15, arrow};
+  SharpScaler scaler;
+  scaler.set_layout(1280, 960, PixelAspect::ega_4_3);
+  std::vector<uint32_t> out(1280 * 960);
+  uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x111111);
+  const PixelRect whole{0, 0, kScreenWidthPx, kScreenHeightPx}, cell{100, 40, 8, 8};
+  const PixelRect r = state.range(0) == 0 ? whole : cell;
   for (auto _ : state) {
-    convert_frame(s.g.pixels(), &pointer, out.data());
+    scaler.draw(s.g.pixels(), r, palette, out.data(), 1280 * 4);
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_FrameToTexturePixels);
+BENCHMARK(BM_ScaleWholeScreen1280x960)->Arg(0)->Arg(1)->ArgName("cell");
 
 void BM_DrawText80Characters(benchmark::State& state) {
   Screen s;

@@ -1,45 +1,31 @@
 #!/usr/bin/env bash
-# Every figure of the README's performance section in one go, on this machine: several runs
-# each, medians, and the ratios against the peer measured in the same run.
+# Every figure of the README's performance section in one go, on this machine, each against
+# its peers measured in the same run.
 #
-#   bench/figures.sh [BUILD_DIR]      (RUNS=3 idle runs of MEASURE_S=10 s each by default)
+#   bench/figures.sh [BUILD_DIR]        (a build with -DNIXOR_BENCH=ON, as `make bench` makes)
 #
-# - idle CPU of the real binary under Xvfb on the menu and inside a form (bench/idle_cpu.sh);
-# - start-up to the first presented frame and peak RSS against bench/peer/minimal_window
-#   (bench/startup_memory.py, 15 alternating runs);
-# - the cost of one presented frame against a bare SDL2 upload-and-present, and PCX decoding
-#   against SDL2_image (nixor_bench, 5 repetitions, medians).
+# - bench/present_figures.py: the program as users run it (a 1280 x 1024 Xvfb screen, the
+#   default window and scale 1, every thread's CPU, a PulseAudio server with a null sink and
+#   no sound device at all) side by side with a bare SDL2 program on its GPU renderer, the same
+#   on SDL's window surface, and a plain X11 client: first frame, exit, peak and steady memory,
+#   CPU per typed key, CPU while the pointer moves at 125 Hz, key-to-frame latency, idle CPU of
+#   program plus sound server. RUNS (default 11) starts each; MEASURE_S (default 10) seconds
+#   of idle; FIGURES_ARGS passes further options (e.g. --scales 2).
+# - nixor_bench: one presented frame through the program's presenter at the default scale
+#   (the whole frame, and one glyph cell with the pointer), every thread's CPU counted, against
+#   bare SDL2's GPU upload and present; PCX decoding against SDL2_image (5 repetitions, medians).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
-runs="${RUNS:-3}"
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Debian's python3 has the X library bindings (python3-xlib); another python3 first on the
+# PATH may not.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
 
-echo "== idle CPU, $runs runs of ${MEASURE_S:-10} s each"
-for where in menu form; do
-  values=()
-  for _ in $(seq "$runs"); do
-    line="$(IDLE_IN="$where" bash "$here/bench/idle_cpu.sh" "$build/nixorapp")"
-    echo "  $line"
-    values+=("$(echo "$line" | sed -E 's/.* = ([0-9.]+) %.*/\1/')")
-  done
-  printf '%s\n' "${values[@]}" | median | xargs printf "idle CPU %s: median %.3f %% of one core (target <= 1 %%)\n" "$where"
-done
-# The same menu through a PulseAudio server of the script's own, the server's CPU counted
-# with the program's: the figure a desktop sees, where a stream of silence would cost both.
-if command -v pulseaudio >/dev/null; then
-  values=()
-  for _ in $(seq "$runs"); do
-    line="$(IDLE_SOUND=pulse bash "$here/bench/idle_cpu.sh" "$build/nixorapp")"
-    echo "  $line"
-    values+=("$(echo "$line" | sed -E 's/.* = ([0-9.]+) %.*/\1/')")
-  done
-  printf '%s\n' "${values[@]}" | median | xargs printf "idle CPU menu with PulseAudio: median %.3f %% of one core, program and server (target <= 0.1 %%)\n"
-fi
-
-echo "== start-up and peak memory"
-python3 "$here/bench/startup_memory.py" "$build" 15
+echo "== presentation, as users run it (tables: $build/figures.md)"
+# shellcheck disable=SC2086
+"$python" "$here/bench/present_figures.py" "$build" --markdown "$build/figures.md" ${FIGURES_ARGS:-}
 
 echo "== one presented frame and PCX decoding"
 rfd_out="$(mktemp)"
@@ -51,19 +37,22 @@ for _ in $(seq 50); do [ -s "$rfd_out" ] && break; sleep 0.1; done
 DISPLAY=":$(head -1 "$rfd_out")" SDL_AUDIODRIVER=dummy "$build/bench/nixor_bench" \
   --benchmark_filter='PresentOneFrame|PcxTitle' --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json" 2>/dev/null
-python3 - "$json" <<'EOF'
+"$python" - "$json" <<'EOF'
 import json, sys
-rows = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
-def us(name):
+rows = {b["run_name"].split("/min_time")[0].split("/iterations")[0].split("/process_time")[0].split("/real_time")[0]: b
+        for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+def us(name, key):
     b = rows[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
-    return b["real_time"] * scale
+    return b[key] * scale
 for what, ours, peer, peer_name in [
-        ("one presented frame", "BM_PresentOneFrame_Ours", "BM_PresentOneFrame_MinimalSdl", "bare SDL2"),
+        ("one whole presented frame, 1280 x 960", "BM_PresentOneFrame_Ours/cell:0", "BM_PresentOneFrame_MinimalSdl", "bare SDL2 (GPU)"),
+        ("one glyph cell and the pointer, 1280 x 960", "BM_PresentOneFrame_Ours/cell:1", "BM_PresentOneFrame_MinimalSdl", "bare SDL2 (GPU, whole frame)"),
         ("PCX title decoding", "BM_PcxTitle_Ours", "BM_PcxTitle_SdlImage", "SDL2_image")]:
     if ours in rows and peer in rows:
-        print(f"{what}: ours {us(ours):.1f} us, {peer_name} {us(peer):.1f} us, ratio {us(ours) / us(peer):.2f}")
+        print(f"{what}: ours {us(ours, 'real_time'):.1f} us ({us(ours, 'cpu_time'):.1f} us CPU, all threads),"
+              f" {peer_name} {us(peer, 'real_time'):.1f} us ({us(peer, 'cpu_time'):.1f} us CPU),"
+              f" ratio {us(ours, 'real_time') / us(peer, 'real_time'):.2f}")
     else:
-        print(f"{what}: not measured")
+        print(f"{what}: not measured ({', '.join(sorted(rows))})")
 EOF

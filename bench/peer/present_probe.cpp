@@ -1,7 +1,9 @@
-// Loaded with LD_PRELOAD into the program or its peer by bench/startup_memory.py: notes the
-// monotonic time of every SDL_RenderPresent in the file named by PRESENT_PROBE_FILE, so that
-// start-up can be measured to the presented frame itself instead of to the end of the
-// process, whose shutdown (closing the sound device, for one) is no part of start-up.
+// Loaded with LD_PRELOAD into the program or its SDL2 peer by bench/present_figures.py: notes
+// the monotonic time of every presented frame — SDL_RenderPresent, SDL_UpdateWindowSurface
+// and SDL_UpdateWindowSurfaceRects, after the real call has returned (on X11 the surface
+// calls end with XSync, so the pixels are at the server) — one line each, in the file named
+// by PRESENT_PROBE_FILE. Start-up is then measured to the presented frame itself instead of
+// to the end of the process, and a key's latency to the frame that shows it.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -9,16 +11,47 @@
 #include <cstdlib>
 #include <ctime>
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-  using Fn = void (*)(SDL_Renderer*);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-  if (real != nullptr) real(renderer);
+namespace {
+
+void note_present() {
+  static FILE* f = [] {
+    const char* path = std::getenv("PRESENT_PROBE_FILE");
+    FILE* file = path != nullptr ? std::fopen(path, "a") : nullptr;
+    if (file != nullptr) setvbuf(file, nullptr, _IOLBF, 0);
+    return file;
+  }();
+  if (f == nullptr) return;
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  if (const char* path = std::getenv("PRESENT_PROBE_FILE")) {
-    if (FILE* f = std::fopen(path, "a")) {
-      std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-      std::fclose(f);
-    }
-  }
+  std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+}
+
+template <typename Fn>
+Fn real(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  using Fn = void (*)(SDL_Renderer*);
+  static Fn fn = real<Fn>("SDL_RenderPresent");
+  if (fn != nullptr) fn(renderer);
+  note_present();
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+  using Fn = int (*)(SDL_Window*);
+  static Fn fn = real<Fn>("SDL_UpdateWindowSurface");
+  const int result = fn != nullptr ? fn(window) : -1;
+  note_present();
+  return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  using Fn = int (*)(SDL_Window*, const SDL_Rect*, int);
+  static Fn fn = real<Fn>("SDL_UpdateWindowSurfaceRects");
+  const int result = fn != nullptr ? fn(window, rects, count) : -1;
+  note_present();
+  return result;
 }

@@ -7,17 +7,15 @@
 namespace nixor {
 
 // For the lifetime of the object, standard error goes to the null device; the destructor
-// puts the original back. Only for the short calls that start such a library; objects of this
-// class must not overlap in time (they are made on the main thread only).
+// puts the original back. Only for the short calls that start such a library. Objects may
+// overlap in time, on any threads (the sound output starts on a thread of its own while the
+// window comes up): the first one sends standard error away, the last one brings it back.
 class QuietStandardError {
  public:
   QuietStandardError();
   ~QuietStandardError();
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;  // a copy of the original standard error, -1 when nothing was changed
 };
 
 }  // namespace nixor

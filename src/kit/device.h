@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/dirty_region.h"
+
 namespace nixor {
 
 inline constexpr int kScreenWidthPx = 640;
@@ -43,6 +45,9 @@ struct PointerImage {
 struct Frame {
   const uint8_t* pixels = nullptr;        // kScreenPixels colour numbers 0-15, row by row
   const PointerImage* pointer = nullptr;  // composited on top; null: no pointer shown
+  // The pixels that may differ from the frame presented before (the pointer aside: a screen
+  // compares the pointer itself). Null: any of them may.
+  const DirtyRegion* changed = nullptr;
 };
 
 // One thing that happened at the machine, already in the program's terms: key bytes as the

@@ -67,7 +67,7 @@ Status Graphics::set_video_mode(int16_t mode) {
   }
   // Either switch goes through the BIOS set-mode service, which clears video memory.
   screen_.fill(0);
-  dirty_ = true;
+  changed_.add_whole_screen();
   return Status::ok;
 }
 
@@ -76,7 +76,7 @@ Status Graphics::clear_page(int16_t color, int16_t page) {
   if (const Status st = described_display(); st != Status::ok) return st;
   if (!graphics_mode_) return Status::wrong_mode;
   screen_.fill(static_cast<uint8_t>(color & 15));
-  dirty_ = true;
+  changed_.add_whole_screen();
   return Status::ok;
 }
 
@@ -89,6 +89,7 @@ Status Graphics::move_to(int16_t x, int16_t y) {
 Status Graphics::line_to(int16_t x, int16_t y) {
   if (!display_ok()) return Status::no_display;
   int x0 = state_.x, y0 = state_.y;
+  changed_.add(std::min<int>(x0, x), std::min<int>(y0, y), std::max<int>(x0, x) + 1, std::max<int>(y0, y) + 1);
   // Bresenham; the program draws only horizontal and vertical lines, for which this sets
   // every pixel between the end points, both included, whatever the direction.
   int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
@@ -103,7 +104,6 @@ Status Graphics::line_to(int16_t x, int16_t y) {
   }
   state_.x = x;
   state_.y = y;
-  dirty_ = true;
   return Status::ok;
 }
 
@@ -123,7 +123,7 @@ Status Graphics::draw_rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
     auto row = screen_.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
     std::fill(row + left, row + right + 1, color);
   }
-  dirty_ = true;
+  changed_.add(left, top, right + 1, bottom + 1);
   return Status::ok;
 }
 
@@ -213,8 +213,8 @@ Status Graphics::draw_text(const char* text) {
       }
     }
   }
+  changed_.add(left, top, left + 8 * n, top + h);
   state_.x = static_cast<int16_t>(left + 8 * n);
-  dirty_ = true;
   return Status::ok;
 }
 
@@ -299,7 +299,7 @@ Status Graphics::buffer_to_screen(const BufferDescriptor& desc, int16_t bx, int1
         &desc.pixels[static_cast<std::size_t>(iby + r) * desc.width() + ibx];
     std::copy(src, src + w, &screen_[static_cast<std::size_t>(sy + r) * kScreenWidthPx + sx]);
   }
-  dirty_ = true;
+  changed_.add(sx, sy, sx + w, sy + h);
   return Status::ok;
 }
 

@@ -115,8 +115,9 @@ class Graphics {
   const uint8_t* pixels() const { return screen_.data(); }
   uint8_t pixel(int x, int y) const { return screen_[static_cast<std::size_t>(y) * kScreenWidthPx + x]; }
   const DrawState& state() const { return state_; }
-  // True when the frame changed since the last take_dirty().
-  bool take_dirty() { bool d = dirty_; dirty_ = false; return d; }
+  // The parts of the frame drawn since the last clear_changed() (all of it at first).
+  const DirtyRegion& changed() const { return changed_; }
+  void clear_changed() { changed_.clear(); }
 
  private:
   void put(int x, int y, int color) {
@@ -138,7 +139,11 @@ class Graphics {
   DrawState state_{};
   int16_t selected_ = -1;
   bool graphics_mode_ = false;
-  bool dirty_ = true;
+  DirtyRegion changed_ = [] {
+    DirtyRegion all;
+    all.add_whole_screen();
+    return all;
+  }();
 };
 
 }  // namespace nixor

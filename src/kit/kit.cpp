@@ -3,14 +3,18 @@
 namespace nixor {
 
 void Kit::present_if_dirty() {
-  const bool frame_changed = gfx.take_dirty();
+  const bool frame_changed = !gfx.changed().empty();
   const bool pointer_changed = mouse.take_dirty();
   if (!gfx.in_graphics_mode()) {
+    gfx.clear_changed();
     redraw_ = false;
     return;
   }
   if (frame_changed || pointer_changed || redraw_) {
-    screen.present(Frame{gfx.pixels(), mouse.image()});
+    // A redraw asked for by the window gets the whole frame; otherwise the screen is told
+    // what was drawn, and works out the pointer's old and new place itself.
+    screen.present(Frame{gfx.pixels(), mouse.image(), redraw_ ? nullptr : &gfx.changed()});
+    gfx.clear_changed();
     redraw_ = false;
   }
 }

@@ -76,6 +76,8 @@ TEST_F(FullSession, AllNineFormsInOneRunWriteTheWholeFileAndEndCleanly) {
       answer_lines(test::kDistPage2Labels, dist2) +
       answer_lines(test::kDistPage3Labels, dist3);
   EXPECT_EQ(test::read_file("NIXOR.APP"), expected);
+  // Every frame named the rectangles it changed: a window that redraws only those is right.
+  EXPECT_EQ(dev.untold_changes(), 0);
 }
 
 class PresentCount : public test::TempDirTest {};

@@ -31,9 +31,10 @@ TEST_F(DrawTest, EmptyTextDrawsNothingAndKeepsPosition) {
   g.move_to(33, 44);
   EXPECT_EQ(g.draw_text(""), Status::ok);
   EXPECT_EQ(g.state().x, 33);
-  EXPECT_TRUE(g.take_dirty());  // from the mode switch
+  EXPECT_FALSE(g.changed().empty());  // from the mode switch
+  g.clear_changed();
   g.draw_text("");
-  EXPECT_FALSE(g.take_dirty());
+  EXPECT_TRUE(g.changed().empty());
 }
 
 TEST_F(DrawTest, CentredTextOccupiesItsCells) {

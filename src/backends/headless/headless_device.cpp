@@ -92,6 +92,20 @@ bool HeadlessDevice::open_screen() {
 }
 
 void HeadlessDevice::present(const Frame& frame) {
+  if (frame.changed != nullptr) {
+    // A presenter that redraws only what it is told would miss a pixel changed elsewhere.
+    for (int y = 0; y < kScreenHeightPx; ++y) {
+      for (int x = 0; x < kScreenWidthPx; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kScreenWidthPx + x;
+        if (frame.pixels[i] == frame_[i]) continue;
+        const auto rects = frame.changed->rects();
+        const bool told = std::any_of(rects.begin(), rects.end(), [x, y](const ScreenRect& r) {
+          return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        });
+        if (!told) ++untold_changes_;
+      }
+    }
+  }
   std::memcpy(frame_.data(), frame.pixels, frame_.size());
   const PointerImage* pointer = frame.pointer;
   if (pointer != nullptr) {

@@ -52,6 +52,10 @@ class HeadlessDevice final : public Device,
   uint8_t at(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kScreenWidthPx + x]; }
   const std::optional<PointerImage>& pointer() const { return pointer_; }
   int presents() const { return presents_; }
+  // Pixels that differed from the frame presented before but lay outside the rectangles the
+  // frame said had changed: always 0, or a window that redraws only those would show stale
+  // pixels.
+  long untold_changes() const { return untold_changes_; }
   bool screen_open() const { return screen_open_; }
   int screens_opened() const { return screens_opened_; }
   const std::string& title() const { return title_; }
@@ -105,6 +109,7 @@ class HeadlessDevice final : public Device,
   std::optional<PointerImage> pointer_;
   std::array<uint16_t, 16> pointer_rows_{};
   int presents_ = 0;
+  long untold_changes_ = 0;
   bool screen_open_ = false;
   int screens_opened_ = 0;
   std::string title_;

@@ -1,6 +1,7 @@
 #pragma once
-// The one place where colour numbers become colours: the frame through the default EGA
-// palette, with the pointer composited on top.
+// Where colour numbers become colours: the default EGA palette, which the window's presenter
+// maps into the window's pixel format, and a whole frame through it with the pointer on top,
+// for tools that write the picture as the window shows it at scale 1.
 #include <cstdint>
 
 #include "kit/device.h"

@@ -43,14 +43,53 @@ void SdlAudio::pull(void* userdata, Uint8* stream, int len) {
   }
 }
 
+void SdlAudio::open_in_background() {
+#ifdef __EMSCRIPTEN__
+  // No threads in the page; a browser opens sound there only on a user's gesture anyway.
+  return;
+#endif
+  if (source_ != nullptr || opener_.joinable()) return;
+  answer_known_ = false;
+  opener_ = std::thread([this] {
+    bool opened = false;
+    {
+      // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard
+      // error while SDL looks for an output; no sound device is a quiet condition here.
+      const QuietStandardError quiet;
+      // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts
+      // SDL's event subsystem, which the main thread is starting at the same time.
+      opened = SDL_AudioInit(nullptr) == 0 && open_device(false);
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      answer_known_ = true;
+      audio_started_alone_ = opened;
+    }
+    answered_.notify_all();
+    // Undone after the answer: without a sound card this is the slow part.
+    if (!opened) SDL_AudioQuit();
+    // SDL keeps its error text per thread; a thread it did not make must hand that back.
+    SDL_TLSCleanup();
+  });
+}
+
 bool SdlAudio::open_audio(AudioSource& source) {
   if (source_ != nullptr) return true;
+  if (opener_.joinable()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait(lock, [this] { return answer_known_; });
+    if (device_id_ == 0) return false;
+    source_ = &source;
+    silent_since_ms_.store(0);
+    SDL_PauseAudioDevice(device_id_, 0);
+    return true;
+  }
   // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
   // while SDL looks for an output; no sound device is a quiet condition for this program.
   const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   source_ = &source;
-  if (!open_device()) {
+  if (!open_device(true)) {
     source_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -58,7 +97,7 @@ bool SdlAudio::open_audio(AudioSource& source) {
   return true;
 }
 
-bool SdlAudio::open_device() {
+bool SdlAudio::open_device(bool play) {
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
   want.freq = kRateHz;
@@ -72,6 +111,7 @@ bool SdlAudio::open_device() {
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) return false;
   device_id_ = id;
+  if (!play) return true;
   SDL_PauseAudioDevice(id, 0);
 #ifdef __EMSCRIPTEN__
   EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
@@ -80,9 +120,15 @@ bool SdlAudio::open_device() {
 }
 
 void SdlAudio::close_audio() {
-  if (source_ == nullptr) return;
+  if (opener_.joinable()) opener_.join();
+  if (source_ == nullptr && device_id_ == 0) return;
   if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audio_started_alone_) {
+    SDL_AudioQuit();
+    audio_started_alone_ = false;
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   device_id_ = 0;
   source_ = nullptr;
 }
@@ -108,7 +154,7 @@ void SdlAudio::unlock_audio() {
   // The first tone after a silence: the stream opens again (a few milliseconds with
   // PulseAudio and ALSA). If it cannot, this tone stays unheard and the next one tries.
   const QuietStandardError quiet;
-  open_device();
+  open_device(true);
 }
 
 uint64_t SdlAudio::idle_close_due_ms() const {
@@ -117,7 +163,8 @@ uint64_t SdlAudio::idle_close_due_ms() const {
   // sound only on a user's gesture: the output stays open there.
   return 0;
 #else
-  if (device_id_ == 0) return 0;
+  // Not before open_audio(): until then the background opening may still be writing.
+  if (source_ == nullptr || device_id_ == 0) return 0;
   const uint64_t since = silent_since_ms_.load();
   return since == 0 ? 0 : since + kIdleCloseMs;
 #endif

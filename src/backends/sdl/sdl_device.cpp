@@ -1,6 +1,5 @@
 #include "backends/sdl/sdl_device.h"
 
-#include "backends/sdl/frame_convert.h"
 #include "backends/sdl/window_icon.h"
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
@@ -81,7 +80,6 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   // A value the user set is kept.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
-  rgb_.resize(kScreenPixels);
 }
 
 SdlDevice::~SdlDevice() {
@@ -115,6 +113,9 @@ bool SdlDevice::can_show_screen() {
   video_ready_ = true;
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
+  WindowPresenter::prefer_plain_surface();
+  // The sound output opens while the window comes up; the sound set-up collects it.
+  audio_.open_in_background();
   return true;
 }
 
@@ -135,22 +136,10 @@ bool SdlDevice::open_screen() {
     const QuietStandardError quiet;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidthPx * scale, aspect_h * scale, flags);
-    if (window_ == nullptr) return false;
-    set_window_icon();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_ != nullptr) set_window_icon();
   }
-  if (renderer_ == nullptr) {
-    close_screen();
-    return false;
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidthPx, kScreenHeightPx);
-  if (texture_ == nullptr) {
-    close_screen();
-    return false;
-  }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (window_ == nullptr) return false;
+  presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
   set_maximum_window_size();
   SDL_StartTextInput();
@@ -170,108 +159,36 @@ void SdlDevice::set_window_icon() {
 }
 
 void SdlDevice::close_screen() {
-  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.detach();
   if (window_ != nullptr) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
-  upscaled_ = nullptr;
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  upscaled_w_ = upscaled_h_ = 0;
 }
 
 void SdlDevice::layout() {
-  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  // The picture's place comes from the presenter, in the surface's pixels; events come in
+  // window points (the same on X11 and Windows; on a HiDPI Wayland output the surface is in
+  // points too).
+  int win_w = 0, win_h = 0;
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  points_to_pixels_x_ = win_w > 0 ? static_cast<float>(out_w) / win_w : 1.0f;
-  points_to_pixels_y_ = win_h > 0 ? static_cast<float>(out_h) / win_h : 1.0f;
-  int w = 0, h = 0;
-  if (options_.square_pixels) {
-    // Whole-number scaling where the window allows it, else the largest fit.
-    const int k = std::min(out_w / kScreenWidthPx, out_h / kScreenHeightPx);
-    if (k >= 1) {
-      w = kScreenWidthPx * k;
-      h = kScreenHeightPx * k;
-    } else {
-      const double f = std::min(static_cast<double>(out_w) / kScreenWidthPx,
-                                static_cast<double>(out_h) / kScreenHeightPx);
-      w = static_cast<int>(kScreenWidthPx * f);
-      h = static_cast<int>(kScreenHeightPx * f);
-    }
-  } else {
-    // A 4:3 area: each EGA pixel 48/35 times as tall as it is wide.
-    w = std::min(out_w, out_h * 4 / 3);
-    h = w * 3 / 4;
-  }
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  dest_ = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
-  // Sharp scaling: nearest-neighbour to the largest whole multiple on each axis, then linear
-  // filtering for the rest, so that no row is doubled unevenly and nothing blurs by more
-  // than one pixel.
-  int kx = std::max(1, w / kScreenWidthPx), ky = std::max(1, h / kScreenHeightPx);
-  // The intermediate texture stays within what the renderer can hold.
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
-      info.max_texture_height > 0) {
-    kx = std::clamp(kx, 1, std::max(1, info.max_texture_width / kScreenWidthPx));
-    ky = std::clamp(ky, 1, std::max(1, info.max_texture_height / kScreenHeightPx));
-  }
-  const int uw = kScreenWidthPx * kx, uh = kScreenHeightPx * ky;
-  if (uw != upscaled_w_ || uh != upscaled_h_) {
-    if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-    upscaled_ = nullptr;
-    upscaled_w_ = uw;
-    upscaled_h_ = uh;
-    if ((uw != w || uh != h) && (kx > 1 || ky > 1)) {
-      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, uw, uh);
-      if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-    }
-  }
-  SDL_SetTextureScaleMode(texture_, (upscaled_ == nullptr && (w % kScreenWidthPx != 0 ||
-                                                             h % kScreenHeightPx != 0))
-                                        ? SDL_ScaleModeLinear
-                                        : SDL_ScaleModeNearest);
+  const int out_w = presenter_.surface_w(), out_h = presenter_.surface_h();
+  points_to_pixels_x_ = win_w > 0 && out_w > 0 ? static_cast<float>(out_w) / win_w : 1.0f;
+  points_to_pixels_y_ = win_h > 0 && out_h > 0 ? static_cast<float>(out_h) / win_h : 1.0f;
+  const PixelRect& p = presenter_.picture();
+  dest_ = SDL_Rect{p.x, p.y, std::max(p.w, 1), std::max(p.h, 1)};
 }
 
-void SdlDevice::upload() {
-  if (has_pointer_) pointer_.rows = pointer_rows_.data();
-  convert_frame(frame_.data(), has_pointer_ ? &pointer_ : nullptr, rgb_.data());
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * 4);
-}
-
-void SdlDevice::render() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (upscaled_ != nullptr) {
-    SDL_SetRenderTarget(renderer_, upscaled_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, upscaled_, nullptr, &dest_);
-  } else {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest_);
+void SdlDevice::show_picture() {
+  if (oversized_) {
+    // Nothing is drawn into a window too large to draw into (see window_size_allowed); the
+    // frame waits for the redraw that its return to the maximum size brings.
+    presenter_.drop_waiting();
+    return;
   }
-  SDL_RenderPresent(renderer_);
-}
-
-void SdlDevice::present(const Frame& frame) {
-  std::memcpy(frame_.data(), frame.pixels, frame_.size());
-  const PointerImage* pointer = frame.pointer;
-  has_pointer_ = pointer != nullptr && pointer->rows != nullptr;
-  if (has_pointer_) {
-    pointer_ = *pointer;
-    std::copy(pointer->rows, pointer->rows + 16, pointer_rows_.begin());
-  }
-  if (window_ == nullptr || oversized_) return;
-  upload();
-  render();
+  if (!presenter_.show(now_ms())) return;
+  layout();
   if (options_.quit_after_first_frame) {
     options_.quit_after_first_frame = false;
     SDL_Event e{};
@@ -280,15 +197,21 @@ void SdlDevice::present(const Frame& frame) {
   }
 }
 
+void SdlDevice::present(const Frame& frame) {
+  presenter_.take(frame);
+  // At most one picture a refresh: a frame that comes sooner is sent by the event wait
+  // when the refresh is over, together with whatever follows it until then.
+  if (window_ != nullptr && now_ms() >= presenter_.due_ms()) show_picture();
+}
+
 void SdlDevice::present_blank() {
   if (window_ == nullptr || oversized_) return;
   // On the PC a mode switch left the monitor dark for a moment before the next picture; a
   // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
   constexpr Uint32 kBlankHoldMs = 33;
-  frame_.fill(0);
-  has_pointer_ = false;
-  upload();
-  render();
+  static const uint8_t black[kScreenPixels] = {};
+  presenter_.take(Frame{black, nullptr, nullptr});
+  show_picture();
   SDL_Delay(kBlankHoldMs);
 }
 
@@ -372,10 +295,13 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           if (!window_size_allowed()) return;
+          presenter_.relayout();
+          presenter_.prepare();
           layout();
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
+          presenter_.redraw_all();
           h.kind = HostEvent::Kind::redraw;
           out.push_back(h);
           return;
@@ -454,15 +380,23 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
       if (deadline_ms != kWaitForever && deadline_ms > now) SDL_Delay(static_cast<Uint32>(deadline_ms - now));
       return;
     }
+    // A picture held back by the refresh goes out when its time comes, within this wait.
+    uint64_t now = now_ms();
+    if (presenter_.pending() && now >= presenter_.due_ms()) {
+      show_picture();
+      now = now_ms();
+    }
+    audio_.close_if_idle(now);
+    now = now_ms();
     SDL_Event e;
     int got = 0;
-    audio_.close_if_idle(now_ms());
-    const uint64_t now = now_ms();
-    // The wait also ends when the sound output is due to close for silence.
+    // The wait also ends when the sound output is due to close for silence, and when a
+    // picture held back by the refresh is due.
     uint64_t until = deadline_ms;
     if (const uint64_t close_at = audio_.idle_close_due_ms(); close_at != 0) {
       until = std::min(until, std::max(close_at, now));
     }
+    if (presenter_.pending()) until = std::min(until, std::max(presenter_.due_ms(), now));
     if (until == kWaitForever) {
       got = wait_sdl_event(&e, -1);
     } else if (until > now) {
@@ -472,7 +406,7 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     }
     if (got == 0) {
       if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;  // the deadline has come
-      continue;  // the sound output's close was due
+      continue;  // the picture's or the sound output's time, not the caller's
     }
     translate(e, out);
     // A flood is taken in bounded helpings, and a quit request is looked at between any

@@ -13,6 +13,7 @@
 #include "kit/device.h"
 #include "backends/sdl/keymap.h"
 #include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/window_presenter.h"
 
 namespace nixor {
 
@@ -55,9 +56,8 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
  private:
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);
   void layout();  // recomputes where the screen stands in the window
+  void show_picture();  // sends the presenter's waiting picture
   void set_window_icon();
-  void upload();  // converts the kept frame and pointer into the texture
-  void render();  // draws the texture into the window and presents
   bool to_screen(int wx, int wy, int16_t& x, int16_t& y) const;
   void set_maximum_window_size();
   // False (and the window asked back to its maximum) while it is larger than that.
@@ -67,17 +67,9 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   ScreenOptions options_;
   bool video_ready_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;   // 640 x 350, streaming
-  SDL_Texture* upscaled_ = nullptr;  // whole multiple of the screen, for sharp scaling
-  int upscaled_w_ = 0, upscaled_h_ = 0;
-  SDL_Rect dest_{0, 0, kScreenWidthPx, kScreenHeightPx};  // in renderer output pixels
+  WindowPresenter presenter_;
+  SDL_Rect dest_{0, 0, kScreenWidthPx, kScreenHeightPx};  // the picture, in window pixels
   float points_to_pixels_x_ = 1.0f, points_to_pixels_y_ = 1.0f;
-  std::array<uint8_t, kScreenPixels> frame_{};
-  bool has_pointer_ = false;
-  PointerImage pointer_{};
-  std::array<uint16_t, 16> pointer_rows_{};
-  std::vector<uint32_t> rgb_;
   std::string title_ = "NIXOR Application";
   bool host_cursor_shown_ = true;
   KeyTranslator keys_;

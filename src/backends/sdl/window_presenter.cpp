@@ -1,0 +1,182 @@
+#include "backends/sdl/window_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "backends/sdl/frame_convert.h"
+
+namespace nixor {
+
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+
+// A 32-bit format with a whole byte for each channel: the scaler blends byte by byte and
+// writes such pixels straight into the window's memory.
+bool byte_channels(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && f->Rshift % 8 == 0 &&
+         f->Gshift % 8 == 0 && f->Bshift % 8 == 0;
+}
+
+}  // namespace
+
+void WindowPresenter::prefer_plain_surface() {
+  // SDL otherwise makes the window surface a texture of a GPU renderer wherever it can: on
+  // X11 without a GPU that is Mesa's llvmpipe, 57 MB of compiler for a picture the X server
+  // can take from shared memory. An SDL_FRAMEBUFFER_ACCELERATION set by the user still wins.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+void WindowPresenter::attach(SDL_Window* window, PixelAspect aspect) {
+  window_ = window;
+  aspect_ = aspect;
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
+      mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  // Rounded up, so that no two pictures fall into one refresh.
+  period_ms_ = static_cast<uint64_t>((1000 + hz - 1) / hz);
+  relayout();
+  prepare();
+}
+
+void WindowPresenter::detach() {
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  surface_ = nullptr;
+  window_ = nullptr;
+}
+
+void WindowPresenter::redraw_all() { full_ = true; }
+
+void WindowPresenter::relayout() {
+  // The window's surface is made again at its new size by the next SDL_GetWindowSurface.
+  surface_ = nullptr;
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  full_ = true;
+}
+
+bool WindowPresenter::prepare() {
+  if (surface_ != nullptr) return true;
+  if (window_ == nullptr) return false;
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return false;
+  surface_w_ = surface_->w;
+  surface_h_ = surface_->h;
+  scaler_.set_layout(surface_w_, surface_h_, aspect_);
+  const SDL_PixelFormat* format = surface_->format;
+  if (!byte_channels(format)) {
+    // A 16-bit or otherwise packed window: drawn into a surface of ours, converted by SDL.
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface_w_, surface_h_, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (staging_ == nullptr) {
+      surface_ = nullptr;
+      return false;
+    }
+    format = staging_->format;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t c = kEgaPalette[i];
+    palette_[static_cast<std::size_t>(i)] = SDL_MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+  }
+  full_ = true;
+  return true;
+}
+
+void WindowPresenter::take(const Frame& frame) {
+  waiting_ = true;
+  if (frame.changed == nullptr) {
+    std::memcpy(frame_.data(), frame.pixels, frame_.size());
+    full_ = true;
+  } else {
+    for (const ScreenRect& r : frame.changed->rects()) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
+        std::memcpy(frame_.data() + at, frame.pixels + at, static_cast<std::size_t>(r.w));
+      }
+      changed_.add(r);
+    }
+  }
+  Pointer p;
+  if (frame.pointer != nullptr && frame.pointer->rows != nullptr) {
+    p.shown = true;
+    p.left = frame.pointer->left;
+    p.top = frame.pointer->top;
+    p.color = static_cast<uint8_t>(frame.pointer->color & 15);
+    std::copy(frame.pointer->rows, frame.pointer->rows + 16, p.rows.begin());
+  }
+  if (!(p == pointer_)) {
+    // The pointer's old place gets the frame back, its new place the pointer.
+    if (pointer_.shown) changed_.add(pointer_.left, pointer_.top, pointer_.left + 16, pointer_.top + 16);
+    if (p.shown) changed_.add(p.left, p.top, p.left + 16, p.top + 16);
+    pointer_ = p;
+  }
+}
+
+void WindowPresenter::compose(const ScreenRect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
+    std::memcpy(composed_.data() + at, frame_.data() + at, static_cast<std::size_t>(r.w));
+  }
+  if (!pointer_.shown) return;
+  // The pointer goes over the picture only, never into the program's frame.
+  const int y0 = std::max<int>(r.y, pointer_.top), y1 = std::min<int>(r.y + r.h, pointer_.top + 16);
+  const int x0 = std::max<int>(r.x, pointer_.left), x1 = std::min<int>(r.x + r.w, pointer_.left + 16);
+  for (int y = y0; y < y1; ++y) {
+    const uint16_t bits = pointer_.rows[static_cast<std::size_t>(y - pointer_.top)];
+    for (int x = x0; x < x1; ++x) {
+      if (bits & (0x8000 >> (x - pointer_.left))) composed_[static_cast<std::size_t>(y) * kScreenWidthPx + x] = pointer_.color;
+    }
+  }
+}
+
+bool WindowPresenter::show(uint64_t now_ms) {
+  if (!waiting_) return false;
+  waiting_ = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!prepare()) return false;
+    SDL_Surface* target = staging_ != nullptr ? staging_ : surface_;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    auto* pixels = static_cast<uint32_t*>(target->pixels);
+    const auto pitch = static_cast<std::size_t>(target->pitch);
+    window_rects_.clear();
+    if (full_) {
+      compose(ScreenRect{0, 0, kScreenWidthPx, kScreenHeightPx});
+      for (int y = 0; y < surface_h_; ++y) {
+        std::fill_n(reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch), surface_w_,
+                    palette_[0]);
+      }
+      scaler_.draw(composed_.data(), PixelRect{0, 0, kScreenWidthPx, kScreenHeightPx}, palette_.data(), pixels,
+                   pitch);
+      window_rects_.push_back(SDL_Rect{0, 0, surface_w_, surface_h_});
+    } else {
+      for (const ScreenRect& r : changed_.rects()) {
+        compose(r);
+        const PixelRect w = scaler_.draw(composed_.data(), PixelRect{r.x, r.y, r.w, r.h}, palette_.data(), pixels,
+                                         pitch);
+        if (!w.empty()) window_rects_.push_back(SDL_Rect{w.x, w.y, w.w, w.h});
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (staging_ != nullptr) {
+      for (SDL_Rect r : window_rects_) SDL_BlitSurface(staging_, &r, surface_, &r);
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0) {
+      changed_.clear();
+      full_ = false;
+      last_shown_ms_ = now_ms;
+      return true;
+    }
+    // The surface went with a size change not yet seen: take the new one, draw it whole.
+    relayout();
+  }
+  return false;
+}
+
+}  // namespace nixor

@@ -1,0 +1,110 @@
+// The window's picture drawn by the sharp scaler: where the screen stands in the window, and
+// every change drawn alone leaves the window as a whole redraw would. (The picture itself is
+// compared with SDL's renderer in a real window by e2e/window/picture_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "backends/sdl/frame_convert.h"
+#include "backends/sdl/sharp_scaler.h"
+
+namespace nixor {
+namespace {
+
+const uint32_t* const kPalette = kEgaPalette;
+constexpr int kW = kScaledScreenW, kH = kScaledScreenH;
+
+struct Window {
+  int w, h;
+  PixelAspect aspect;
+  const char* what;
+};
+
+// The windows a user gets: scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024
+// screen, resized windows where both axes need linear filtering, one smaller than the screen.
+const Window kWindows[] = {
+    {640, 350, PixelAspect::square, "scale 1, square"},
+    {1280, 700, PixelAspect::square, "scale 2, square"},
+    {640, 480, PixelAspect::ega_4_3, "scale 1, 4:3"},
+    {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
+    {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
+    {1280, 1024, PixelAspect::square, "fullscreen, square"},
+    {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
+    {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
+    {2000, 1400, PixelAspect::square, "resized, square"},
+    {500, 300, PixelAspect::square, "smaller than the screen"},
+};
+
+std::vector<uint8_t> random_frame(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> f(kW * kH);
+  for (uint8_t& p : f) p = static_cast<uint8_t>(rng() & 15);
+  return f;
+}
+
+std::vector<uint32_t> draw_whole(const SharpScaler& s, const std::vector<uint8_t>& frame, int w, int h) {
+  std::vector<uint32_t> out(static_cast<std::size_t>(w) * h, 0xFF000000);
+  s.draw(frame.data(), PixelRect{0, 0, kW, kH}, kPalette, out.data(), static_cast<std::size_t>(w) * 4);
+  return out;
+}
+
+TEST(SharpScaler, LayoutIsCentredAndAsLargeAsFits) {
+  EXPECT_EQ(layout_screen(1280, 960, PixelAspect::ega_4_3), (ScreenLayout{{0, 0, 1280, 960}, 2, 2}));
+  EXPECT_EQ(layout_screen(1280, 1024, PixelAspect::ega_4_3), (ScreenLayout{{0, 32, 1280, 960}, 2, 2}));
+  EXPECT_EQ(layout_screen(1000, 700, PixelAspect::ega_4_3), (ScreenLayout{{33, 0, 933, 699}, 1, 1}));
+  EXPECT_EQ(layout_screen(1280, 1024, PixelAspect::square), (ScreenLayout{{0, 162, 1280, 700}, 2, 2}));
+  EXPECT_EQ(layout_screen(500, 300, PixelAspect::square), (ScreenLayout{{0, 13, 500, 273}, 1, 1}));
+  EXPECT_EQ(layout_screen(0, 0, PixelAspect::ega_4_3).picture, (PixelRect{0, 0, 1, 1}));
+}
+
+// A change drawn alone, with the border that linear filtering blends, leaves every window
+// pixel as a whole redraw of the new frame would; nothing outside the answered rectangle is
+// touched.
+TEST(SharpScaler, AChangeDrawnAloneEqualsAWholeRedraw) {
+  const PixelRect changes[] = {{100, 40, 8, 8}, {0, 0, 1, 1}, {639, 349, 1, 1}, {317, 0, 16, 350},
+                               {0, 171, 640, 1}, {-5, -5, 10, 10}, {630, 340, 40, 40}};
+  for (const Window& win : kWindows) {
+    SharpScaler s;
+    s.set_layout(win.w, win.h, win.aspect);
+    std::vector<uint8_t> frame = random_frame(1);
+    for (const PixelRect& c : changes) {
+      std::vector<uint32_t> window = draw_whole(s, frame, win.w, win.h);
+      std::vector<uint8_t> next = frame;
+      std::mt19937 rng(static_cast<unsigned>(c.x * 7 + c.y));
+      for (int y = std::max(c.y, 0); y < std::min(c.y + c.h, kH); ++y) {
+        for (int x = std::max(c.x, 0); x < std::min(c.x + c.w, kW); ++x) next[y * kW + x] = rng() & 15;
+      }
+      const std::vector<uint32_t> before = window;
+      const PixelRect wrote = s.draw(next.data(), c, kPalette, window.data(), static_cast<std::size_t>(win.w) * 4);
+      const std::vector<uint32_t> whole = draw_whole(s, next, win.w, win.h);
+      int wrong = 0, outside = 0;
+      for (int y = 0; y < win.h; ++y) {
+        for (int x = 0; x < win.w; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * win.w + x;
+          wrong += window[i] != whole[i];
+          const bool in = x >= wrote.x && x < wrote.x + wrote.w && y >= wrote.y && y < wrote.y + wrote.h;
+          outside += !in && window[i] != before[i];
+        }
+      }
+      EXPECT_EQ(wrong, 0) << win.what << ", change at " << c.x << "," << c.y;
+      EXPECT_EQ(outside, 0) << win.what << ", change at " << c.x << "," << c.y;
+    }
+  }
+}
+
+TEST(SharpScaler, NothingChangedDrawsNothing) {
+  SharpScaler s;
+  s.set_layout(1280, 960, PixelAspect::ega_4_3);
+  std::vector<uint8_t> frame(kW * kH, 3);
+  std::vector<uint32_t> out(1280 * 960, 0);
+  EXPECT_TRUE(s.draw(frame.data(), PixelRect{}, kPalette, out.data(), 1280 * 4).empty());
+  EXPECT_TRUE(s.draw(frame.data(), PixelRect{700, 10, 5, 5}, kPalette, out.data(), 1280 * 4).empty());
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint32_t p) { return p == 0; }));
+}
+
+}  // namespace
+}  // namespace nixor
