@@ -120,5 +120,24 @@ TEST_F(FormsMenuTest, AFailureIsStillReportedAfterALaterFormWrote) {
                 answer_lines(kArtistLabels, artist));
 }
 
+// The rest of an answer typed ahead into a form that NIXOR.APP refused ("v" among it, a hot
+// key on the menu) is dropped with the form: it opens nothing. Keys typed after the form's
+// pause are the menu's again.
+TEST_F(FormsMenuTest, KeysTypedAheadIntoARefusedFormAreDropped) {
+  std::filesystem::create_directory("NIXOR.APP");
+  // Two stray keys: the second beep waits for the first, and the keys typed meanwhile wait
+  // in the keyboard buffer, "a" and what was meant as its first answer.
+  dev.keys("bb").keys("avZed\r");
+  // The folder goes while the refused form's button pause runs: a VGA form opened by the
+  // "v" after it would create the file.
+  dev.wait(400).then([](HeadlessDevice&) { std::filesystem::remove("NIXOR.APP"); });
+  dev.wait(600).keys("q");
+  const RunResult r = run_headless(dev);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, std::string(kCreditLines) + "Error: cannot write NIXOR.APP: Is a directory ...");
+  EXPECT_FALSE(test::file_exists("NIXOR.APP")) << "a key typed ahead opened a form";
+  EXPECT_TRUE(dev.script_done());
+}
+
 }  // namespace
 }  // namespace nixor::test
