@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/headless_device.h"
+#include "host/title_file.h"
+#include "kit/graphics.h"
+#include "kit/pcx.h"
 #include "support/files.h"
 #include "support/posix/pcx_fixtures.h"
 #include "support/temp_dir.h"
-#include "kit/graphics.h"
-#include "backends/headless/headless_device.h"
-#include "kit/pcx.h"
-#include "host/title_file.h"
 
 namespace nixor {
 namespace {
