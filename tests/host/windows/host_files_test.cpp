@@ -10,6 +10,7 @@
 
 #include "backends/headless/headless_device.h"
 #include "host/app_file.h"
+#include "host/folders.h"
 #include "host/title_file.h"
 #include "kit/graphics.h"
 #include "kit/status.h"
@@ -97,6 +98,31 @@ TEST_F(WindowsHostFiles, TheTitleFileIsReadOnlyFromAnOrdinaryFile) {
   EXPECT_EQ(load_pcx_file(gfx, 0, "TITLE.OVL", desc, kEga), kEga);
   EXPECT_TRUE(desc.live);
   EXPECT_EQ(desc.max_x, 639);
+}
+
+// The zip puts the title picture beside the .exe: a start from another folder still finds it,
+// and a file of that name in the current folder (even an odd one) comes first.
+TEST_F(WindowsHostFiles, TheTitlePictureIsFoundInTheCurrentFolderElseBesideTheExe) {
+  fs::create_directory("bin");
+  const std::string exe = (fs::current_path() / "bin" / "nixorapp.exe").string();
+  EXPECT_EQ(data_file("NIXORAPP.OVL", exe), "NIXORAPP.OVL");
+  test::write_file("bin/NIXORAPP.OVL", "picture");
+  EXPECT_EQ(test::read_file(data_file("NIXORAPP.OVL", exe)), "picture");
+  fs::create_directory("NIXORAPP.OVL");
+  EXPECT_EQ(data_file("NIXORAPP.OVL", exe), "NIXORAPP.OVL");
+}
+
+TEST_F(WindowsHostFiles, DirMakesNixorInTheDocumentsFolderAndEntersIt) {
+  std::string error;
+  const std::string folder = user_folder(error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(fs::path(folder).filename(), "NIXOR");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(user_folder(error), folder);  // an existing one is kept
+  EXPECT_EQ(enter_folder(folder), "");
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
+  EXPECT_NE(enter_folder("no such folder"), "");
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
 }
 
 }  // namespace
