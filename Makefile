@@ -154,5 +154,34 @@ check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_window_tests
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/check-package
 
+# The Windows build, cross-compiled with MinGW-w64 (README, "Windows"): `make windows` makes
+# build-win/nixorapp.exe, `make windows-zip` the zip handed out, `make test-windows` runs the
+# Windows tests under Wine. SDL2 and GoogleTest for Windows are built once into
+# build-win/deps (scripts/build-windows-deps).
+WIN_DIR ?= build-win
+WIN_DEPS = $(abspath $(WIN_DIR))/deps
+
+deps-windows:
+	@bash scripts/install-deps build windows
+
+$(WIN_DIR)/build.ninja: | deps-windows
+	JOBS=$(JOBS) bash scripts/build-windows-deps $(WIN_DEPS)
+	cmake -S . -B $(WIN_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DNIXOR_WINDOWS_DEPS=$(WIN_DEPS) $(CMAKE_FLAGS)
+
+windows: deps-windows $(WIN_DIR)/build.ninja
+	cmake --build $(WIN_DIR) -j $(JOBS) --target nixorapp
+
+windows-zip: windows
+	cmake --build $(WIN_DIR) -j $(JOBS) --target windows_zip
+	@ls -l $(WIN_DIR)/nixorapp-*-windows-x64.zip
+
+# Needs the Linux build too: the window test compares the two.
+test-windows: deps-test windows-zip $(BUILD_DIR)/build.ninja
+	cmake --build $(WIN_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests
+	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR)

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/startup.h"
 #include "support/app_texts.h"
+#include "support/files.h"
 #include "support/menu_buttons.h"
 #include "support/program.h"
-#include "app/shell/startup.h"
-#include "support/files.h"
 
 namespace nixor {
 namespace {

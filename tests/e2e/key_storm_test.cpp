@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/forms/logo.h"
-#include "support/app_texts.h"
-#include "support/program.h"
 #include "app/shell/startup.h"
+#include "support/app_texts.h"
 #include "support/files.h"
+#include "support/program.h"
 
 namespace nixor {
 namespace {

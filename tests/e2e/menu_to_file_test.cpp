@@ -7,27 +7,25 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/shell/startup.h"
 #include "support/app_texts.h"
+#include "support/files.h"
 #include "support/posix/process.h"
 #include "support/program.h"
-#include "app/shell/startup.h"
-#include "support/files.h"
 
 namespace nixor::test {
 namespace {
 
 using Answers = std::vector<std::string>;
-using test::run_headless;
-using test::RunResult;
 
 // Keys that wait when the input loop starts are discarded by it, so every script starts
 // a moment after the menu is up.
 constexpr uint32_t kMenuUpMs = 100;
 
-class FormsMenuTest : public test::TempDirTest {
+class FormsMenuTest : public TempDirTest {
  protected:
   void SetUp() override {
-    test::TempDirTest::SetUp();
+    TempDirTest::SetUp();
     dev.wait(kMenuUpMs);
   }
   HeadlessDevice dev;
@@ -46,7 +44,7 @@ TEST_F(FormsMenuTest, ArtistThenCoderChosenByHotKeys) {
   const RunResult r = run_headless(dev);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, crlf(21) + kCreditLines);
-  EXPECT_EQ(test::read_file("NIXOR.APP"),
+  EXPECT_EQ(read_file("NIXOR.APP"),
             universal_section(uni) + banner("ARTIST APPLICATION") +
                 answer_lines(kArtistLabels, artist) + banner("CODER APPLICATION") +
                 answer_lines(kCoderLabels, coder));
@@ -85,10 +83,10 @@ TEST_F(FormsMenuTest, AnUnwritableFileIsReportedAtExit) {
 
 TEST_F(FormsMenuTest, AReadOnlyFileIsReportedAndKept) {
   const std::string earlier = "earlier application\r\n";
-  test::write_file("NIXOR.APP", earlier);
+  write_file("NIXOR.APP", earlier);
   chmod("NIXOR.APP", 0444);
   chmod(".", 0755);
-  const int child = test::in_child([this] {
+  const int child = in_child([this] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
     dev.keys("a");
     type_answers(dev, numbered("a", 16));
@@ -99,7 +97,7 @@ TEST_F(FormsMenuTest, AReadOnlyFileIsReportedAndKept) {
     return r.status == 1 && r.out.ends_with(want) ? 0 : 3;
   });
   EXPECT_EQ(child, 0);
-  EXPECT_EQ(test::read_file("NIXOR.APP"), earlier);
+  EXPECT_EQ(read_file("NIXOR.APP"), earlier);
 }
 
 // A failure is remembered for the exit report even when a later form could write again.
@@ -115,9 +113,28 @@ TEST_F(FormsMenuTest, AFailureIsStillReportedAfterALaterFormWrote) {
   const RunResult r = run_headless(dev);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, crlf(16) + kCreditLines + "Error: cannot write NIXOR.APP: Is a directory ...");
-  EXPECT_EQ(test::read_file("NIXOR.APP"),
+  EXPECT_EQ(read_file("NIXOR.APP"),
             universal_section(uni) + banner("ARTIST APPLICATION") +
                 answer_lines(kArtistLabels, artist));
+}
+
+// The rest of an answer typed ahead into a form that NIXOR.APP refused ("v" among it, a hot
+// key on the menu) is dropped with the form: it opens nothing. Keys typed after the form's
+// pause are the menu's again.
+TEST_F(FormsMenuTest, KeysTypedAheadIntoARefusedFormAreDropped) {
+  std::filesystem::create_directory("NIXOR.APP");
+  // Two stray keys: the second beep waits for the first, and the keys typed meanwhile wait
+  // in the keyboard buffer, "a" and what was meant as its first answer.
+  dev.keys("bb").keys("avZed\r");
+  // The folder goes while the refused form's button pause runs: a VGA form opened by the
+  // "v" after it would create the file.
+  dev.wait(400).then([](HeadlessDevice&) { std::filesystem::remove("NIXOR.APP"); });
+  dev.wait(600).keys("q");
+  const RunResult r = run_headless(dev);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, std::string(kCreditLines) + "Error: cannot write NIXOR.APP: Is a directory ...");
+  EXPECT_FALSE(test::file_exists("NIXOR.APP")) << "a key typed ahead opened a form";
+  EXPECT_TRUE(dev.script_done());
 }
 
 }  // namespace

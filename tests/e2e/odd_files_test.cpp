@@ -18,11 +18,11 @@
 #include <optional>
 #include <string>
 
-#include "support/app_texts.h"
-#include "support/program.h"
 #include "app/shell/startup.h"
 #include "host/app_file.h"
+#include "support/app_texts.h"
 #include "support/files.h"
+#include "support/program.h"
 
 namespace nixor {
 namespace {
@@ -35,12 +35,6 @@ using test::numbered;
 using test::type_answers;
 
 constexpr uint64_t kGiB = uint64_t{1} << 30;
-
-std::string hardening_line_ends(int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "\r\n";
-  return s;
-}
 
 class OddAppFile : public test::TempDirTest {};
 
@@ -105,7 +99,7 @@ TEST_F(OddAppFile, AFileDeletedOrReplacedMidFormGetsTheRestOfTheApplication) {
   dev.wait(300).keys("q");
   const test::RunResult run = test::run_headless(dev);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, hardening_line_ends(16) + kCreditLines);
+  EXPECT_EQ(run.out, test::crlf(16) + kCreditLines);
   std::string after_delete;
   for (std::size_t i = 3; i < uni.size(); ++i) after_delete += line(test::kUniversalLabels[i] + uni[i]);
   after_delete += banner("ARTIST APPLICATION") + line(test::kArtistLabels[0] + artist[0]) +

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/sound/tunes.h"
 #include "backends/headless/headless_device.h"
 #include "kit/kit.h"
-#include "app/sound/tunes.h"
 
 namespace nixor {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/sound/tunes.h"
 #include "kit/tick_player.h"
 #include "kit/tone_generator.h"
 #include "kit/tune_text.h"
-#include "app/sound/tunes.h"
 #include "support/audio_bursts.h"
 
 namespace nixor {

@@ -4,9 +4,11 @@
 // run of the same keys (tools/headless_run).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, differingPixels, eventually, launch, newPage, saveRgb, serve,
+  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, newPage, saveRgb, serve,
 } from './support.mjs';
 
 // The screen at scale 1 with square pixels: the canvas then holds exactly the 640 x 350
@@ -119,6 +121,17 @@ describe('nixorapp in the browser', () => {
   after(async () => {
     await browser?.close();
     server?.close();
+  });
+
+  test('the whole page stays within 1.5 MB and 400 KB gzipped', () => {
+    let raw = 0, gz = 0;
+    for (const f of ['index.html', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL']) {
+      const bytes = fs.readFileSync(path.join(webDir, f));
+      raw += bytes.length;
+      gz += zlib.gzipSync(bytes, { level: 9 }).length;
+    }
+    assert.ok(raw <= 1500 * 1000, `${raw} bytes`);
+    assert.ok(gz <= 400 * 1000, `${gz} bytes gzipped`);
   });
 
   test('the menu on the title picture and a form panel are the desktop frames pixel for pixel', async () => {

@@ -152,6 +152,9 @@ TEST_F(FormsTest, AnExistingFileIsKeptWholeEvenAfterAnEndOfFileByte) {
 }
 
 TEST_F(FormsTest, AMissingFileIsCreatedWithTheUsualPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#endif
   const mode_t old_mask = umask(022);
   p->s.universal_section_flag = 1;
   type_answers(dev, numbered("a", 5));

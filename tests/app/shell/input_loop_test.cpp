@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_device.h"
-#include "kit/pointer_shapes.h"
 #include "app/shell/input_loop.h"
 #include "app/shell/menu.h"
 #include "app/shell/startup.h"
+#include "backends/headless/headless_device.h"
+#include "kit/pointer_shapes.h"
 #include "support/menu_buttons.h"
 #include "support/program.h"
 

@@ -2,9 +2,9 @@
 // pressed, the labels' places and the settings each button gives back.
 #include <gtest/gtest.h>
 
-#include "backends/headless/headless_device.h"
 #include "app/shell/menu.h"
 #include "app/shell/startup.h"
+#include "backends/headless/headless_device.h"
 #include "support/menu_buttons.h"
 
 namespace nixor {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_device.h"
 #include "app/shell/shared_state.h"
 #include "app/shell/startup.h"
+#include "backends/headless/headless_device.h"
 #include "support/posix/process.h"
 #include "support/program.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/startup.h"
 #include "backends/headless/headless_device.h"
 #include "kit/kit.h"
-#include "app/shell/startup.h"
 #include "support/files.h"
 #include "support/program.h"
 

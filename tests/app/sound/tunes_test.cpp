@@ -1,9 +1,9 @@
 // The tune routine: the sound flag, the tune table and the buffer it copies into.
 #include <gtest/gtest.h>
 
-#include "backends/headless/headless_device.h"
 #include "app/shell/program.h"
 #include "app/sound/tunes.h"
+#include "backends/headless/headless_device.h"
 
 namespace nixor {
 namespace {

@@ -9,17 +9,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/files.h"
-#include "support/posix/pcx_fixtures.h"
-#include "support/program.h"
-#include "support/menu_buttons.h"
-#include "support/temp_dir.h"
-#include "backends/headless/headless_device.h"
-#include "kit/kit.h"
 #include "app/shell/program.h"
 #include "app/shell/startup.h"
-#include "kit/pcx.h"
 #include "app/title/title_image.h"
+#include "backends/headless/headless_device.h"
+#include "kit/kit.h"
+#include "kit/pcx.h"
+#include "support/files.h"
+#include "support/menu_buttons.h"
+#include "support/posix/pcx_fixtures.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
 
 namespace nixor {
 namespace {

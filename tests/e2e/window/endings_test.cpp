@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "support/app_texts.h"
-#include "support/program.h"
-#include "support/posix/window_test.h"
 #include "app/shell/startup.h"
+#include "support/app_texts.h"
 #include "support/files.h"
+#include "support/posix/window_test.h"
+#include "support/program.h"
 
 namespace nixor {
 namespace {

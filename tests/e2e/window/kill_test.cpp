@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "support/app_texts.h"
-#include "support/program.h"
 #include "app/shell/startup.h"
-#include "support/posix/window_test.h"
+#include "support/app_texts.h"
 #include "support/files.h"
+#include "support/posix/window_test.h"
+#include "support/program.h"
 
 namespace nixor {
 namespace {

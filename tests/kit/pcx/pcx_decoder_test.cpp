@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/headless_device.h"
+#include "host/title_file.h"
+#include "kit/graphics.h"
+#include "kit/pcx.h"
 #include "support/files.h"
 #include "support/posix/pcx_fixtures.h"
 #include "support/temp_dir.h"
-#include "kit/graphics.h"
-#include "backends/headless/headless_device.h"
-#include "kit/pcx.h"
-#include "host/title_file.h"
 
 namespace nixor {
 namespace {
@@ -323,6 +325,37 @@ TEST(PcxLoader, OpensOnlyRegularFilesAndNeverBlocks) {
   EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_cannot_open));
   EXPECT_FALSE(desc.live);
   EXPECT_EQ(device.allocations(), 0);
+}
+
+// A header that asks for far more padding than the picture shows (8 x 32,767 pixels, plane
+// lines of 65,535 bytes: 8.6 GB to decode): the loader asks to go on after each MiB of
+// decoded lines, stops at once on a no, and keeps nothing.
+TEST(PcxLoader, StopsWhenAskedDuringALongDecodingAndKeepsNothing) {
+  class Padding final : public PcxSource {
+   public:
+    explicit Padding(std::vector<uint8_t> header) : header_(std::move(header)), zeros_(1 << 16, 0) {}
+    std::span<const uint8_t> next_chunk() override {
+      if (!header_sent_) {
+        header_sent_ = true;
+        return header_;
+      }
+      return zeros_;  // literal zero bytes, without end
+    }
+    bool keep_going() override { return ++asked_ < 3; }
+    int asked_ = 0;
+
+   private:
+    std::vector<uint8_t> header_;
+    std::vector<uint8_t> zeros_;
+    bool header_sent_ = false;
+  };
+  Padding source(header(8, 32767, 4, 65535));
+  HeadlessDevice device;
+  Graphics gfx(device);
+  BufferDescriptor desc;
+  EXPECT_EQ(decode_pcx(source, gfx, 0, desc, kEgaDisplayType), code(Status::pcx_stopped));
+  EXPECT_EQ(source.asked_, 3);
+  EXPECT_FALSE(desc.live);
 }
 
 }  // namespace

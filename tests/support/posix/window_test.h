@@ -66,11 +66,11 @@ class WindowTest : public TempDirTest {
   // Types `text` into the focused window, a key each `delay_ms`; presses keys named as
   // xdotool names them
   // ("Return", "BackSpace", "Escape", several with spaces between). Each gives xdotool's
-  // exit status. 100 keys a second by default, faster than anyone types: the keyboard
+  // exit status. 50 keys a second by default, faster than anyone types: the keyboard
   // buffer holds 15 keys, as the PC's did, so a typist who outruns the program's longest
-  // busy moment (a piece pushed to the disk, a panel opening) by 15 keys loses keys, there
-  // as here.
-  int type(const std::string& text, int delay_ms = 10) {
+  // busy moment (a piece pushed to the disk, a panel opening; longer under the sanitizers
+  // on a loaded machine) by 15 keys loses keys, there as here.
+  int type(const std::string& text, int delay_ms = 20) {
     if (text.empty()) return 0;
     return xdotool(xvfb.display(), "type --delay " + std::to_string(delay_ms) + " '" + text + "'");
   }

@@ -1,0 +1,153 @@
+// The Windows build under Wine in a real X window, against the Linux build in the same kind
+// of window: the same keys typed with xdotool give the same NIXOR.APP and the same standard
+// output byte for byte, and the menu is the same picture pixel for pixel.
+//
+// Runs only when NIXOR_WINDOWS_EXE names the cross-built nixorapp.exe and WINE the Wine
+// loader, as `make test-windows` does through scripts/with-wine (which also makes the Wine
+// prefix once for the whole run); otherwise each test is skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/posix/window_test.h"
+
+namespace nixor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env_or_empty(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
+
+// One run of one build: the folder it runs in, the process, its window.
+struct Session {
+  std::string dir;
+  std::unique_ptr<Process> proc;
+  std::string win;
+};
+
+class WineWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    exe_ = env_or_empty("NIXOR_WINDOWS_EXE");
+    wine_ = env_or_empty("WINE");
+    if (exe_.empty() || wine_.empty()) {
+      GTEST_SKIP() << "NIXOR_WINDOWS_EXE and WINE are not set (make test-windows sets them)";
+    }
+  }
+
+  // Starts one build, with sound on SDL's dummy driver, in a folder of its own that holds the
+  // title picture, and waits for its menu.
+  void start_in(Session& s, bool windows, const std::string& name) {
+    s.dir = dir_ + "/" + name;
+    fs::create_directory(s.dir);
+    fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", s.dir + "/NIXORAPP.OVL");
+    std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
+    if (windows) argv = {wine_, exe_, "--scale=1", "--square-pixels"};
+    s.proc = std::make_unique<Process>(argv, s.dir, env());
+    ASSERT_TRUE(menu_ready(*s.proc)) << name << " shows no menu: " << s.proc->err();
+    s.win = win_;
+  }
+
+  // Presses a menu hot key until the question panel shows (keys sent before the input loop
+  // has started are discarded by it, as on the original machine).
+  bool open_form(const Session& s, const std::string& hot_key) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      key(hot_key);
+      if (eventually([&] { return panel_shown(s); }, 1500)) return true;
+    }
+    return false;
+  }
+  bool panel_shown(const Session& s) {
+    Screenshot shot;
+    return screenshot(xvfb.display(), s.win, shot) && shot.width == 640 &&
+           ega_index(shot.at(490, 1)) == 15 && ega_index(shot.at(494, 150)) == 8;
+  }
+
+  // A whole artist application in a fresh run (so the universal questions come first), with
+  // a slip corrected by Backspace and a character beyond ASCII, then Escape on the menu.
+  void type_artist_application(const Session& s) {
+    ASSERT_TRUE(open_form(s, "a"));
+    const std::vector<std::string> answers = {"Zed Nix", "Ann", "5",  "14400", "yes", "no",
+                                              "no",      "none", "no", "7",    "yes", "3",
+                                              "120",     "10",   "30k", "8"};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (i == 3) {
+        type("1x", 30);
+        key("BackSpace");
+      }
+      type(answers[i], 30);
+      if (i == 7) key("eacute");
+      key("Return");
+    }
+    // Back on the menu after the 250 ms pause.
+    ASSERT_TRUE(eventually([&] { return !panel_shown(s); }, 5000));
+    sleep_ms(300);
+    key("Escape");
+  }
+
+  std::string exe_, wine_;
+};
+
+TEST_F(WineWindowTest, AnArtistApplicationTypedUnderWineWritesTheSameFileAndOutputAsLinux) {
+  Session on_linux, on_windows;
+  ASSERT_NO_FATAL_FAILURE(start_in(on_linux, false, "linux"));
+  ASSERT_NO_FATAL_FAILURE(type_artist_application(on_linux));
+  ASSERT_EQ(on_linux.proc->wait(30000), 0) << on_linux.proc->err();
+
+  ASSERT_NO_FATAL_FAILURE(start_in(on_windows, true, "windows"));
+  ASSERT_NO_FATAL_FAILURE(type_artist_application(on_windows));
+  ASSERT_EQ(on_windows.proc->wait(30000), 0) << on_windows.proc->err();
+
+  const std::string expected = read_file(on_linux.dir + "/NIXOR.APP");
+  ASSERT_GT(expected.size(), 500u);
+  EXPECT_EQ(read_file(on_windows.dir + "/NIXOR.APP"), expected);
+  // One CR LF per answer, then the credit lines: the same bytes on both systems.
+  EXPECT_EQ(on_windows.proc->out(), on_linux.proc->out());
+}
+
+TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
+  Screenshot shots[2];
+  for (int windows = 0; windows < 2; ++windows) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(start_in(s, windows == 1, windows ? "windows" : "linux"));
+    ASSERT_TRUE(screenshot(xvfb.display(), s.win, shots[windows]));
+    key("Escape");
+    ASSERT_EQ(s.proc->wait(30000), 0) << s.proc->err();
+  }
+  ASSERT_EQ(shots[1].width, 640);
+  ASSERT_EQ(shots[1].height, 350);
+  ASSERT_EQ(shots[0].width, shots[1].width);
+  ASSERT_EQ(shots[0].height, shots[1].height);
+  int differing = 0, first_x = -1, first_y = -1;
+  for (int y = 0; y < shots[0].height; ++y) {
+    for (int x = 0; x < shots[0].width; ++x) {
+      if (shots[0].at(x, y) != shots[1].at(x, y) && differing++ == 0) {
+        first_x = x;
+        first_y = y;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at (" << first_x << ", " << first_y << ")";
+}
+
+// Wine without an X server has no display to offer, like a Windows machine whose graphics
+// cannot make a window: the exit message and status 1, nothing else printed, no file.
+TEST_F(WineWindowTest, WithoutADisplayTheExeSaysEgaOrVgaRequiredAndEndsWithStatusOne) {
+  Process p({wine_, exe_}, dir_, env({{"DISPLAY", ""}}));
+  ASSERT_EQ(p.wait(30000), 1) << p.err();
+  EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
+  EXPECT_FALSE(file_exists("NIXOR.APP"));
+}
+
+}  // namespace
+}  // namespace nixor::test
