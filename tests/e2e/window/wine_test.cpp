@@ -1,18 +1,26 @@
 // The Windows build under Wine in a real X window, against the Linux build in the same kind
 // of window: the same keys typed with xdotool give the same NIXOR.APP and the same standard
-// output byte for byte, and the menu is the same picture pixel for pixel.
+// output byte for byte, and the menu is the same picture pixel for pixel. Closing the window
+// and Ctrl+C in the console end a form as Quit does.
 //
 // Runs only when NIXOR_WINDOWS_EXE names the cross-built nixorapp.exe and WINE the Wine
 // loader, as `make test-windows` does through scripts/with-wine (which also makes the Wine
-// prefix once for the whole run); otherwise each test is skipped.
+// prefix once for the whole run), and NIXOR_WINDOWS_CTRL_C the Windows test build's
+// nixor_console_ctrl_c.exe; otherwise each test is skipped.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/shell/startup.h"
+#include "support/app_texts.h"
 #include "support/files.h"
 #include "support/posix/window_test.h"
 
@@ -26,11 +34,16 @@ std::string env_or_empty(const char* name) {
   return v == nullptr ? std::string() : std::string(v);
 }
 
-// One run of one build: the folder it runs in, the process, its window.
+// One run of one build: the folder it runs in, the process, its window, and for a run on a
+// console the pipe to the Ctrl+C helper.
 struct Session {
   std::string dir;
   std::unique_ptr<Process> proc;
   std::string win;
+  int ctrl_c = -1;  // a line written here sends the console Ctrl+C
+  ~Session() {
+    if (ctrl_c >= 0) close(ctrl_c);
+  }
 };
 
 class WineWindowTest : public WindowTest {
@@ -46,15 +59,26 @@ class WineWindowTest : public WindowTest {
   }
 
   // Starts one build, with sound on SDL's dummy driver, in a folder of its own that holds the
-  // title picture, and waits for its menu.
-  void start_in(Session& s, bool windows, const std::string& name) {
+  // title picture, and waits for its menu. `on_console` starts the .exe through the Ctrl+C
+  // helper, on a console of the helper's, whose process shows the window.
+  void start_in(Session& s, bool windows, const std::string& name, bool on_console = false) {
     s.dir = dir_ + "/" + name;
     fs::create_directory(s.dir);
     fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", s.dir + "/NIXORAPP.OVL");
     std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
     if (windows) argv = {wine_, exe_, "--scale=1", "--square-pixels"};
-    s.proc = std::make_unique<Process>(argv, s.dir, env());
-    ASSERT_TRUE(menu_ready(*s.proc)) << name << " shows no menu: " << s.proc->err();
+    if (on_console) {
+      argv.insert(argv.begin() + 1, ctrl_c_helper_);
+      int fds[2];
+      ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+      s.proc = std::make_unique<Process>(argv, s.dir, env(), -1, fds[0]);
+      close(fds[0]);
+      s.ctrl_c = fds[1];
+    } else {
+      s.proc = std::make_unique<Process>(argv, s.dir, env());
+    }
+    ASSERT_TRUE(menu_ready(*s.proc, on_console ? 0 : s.proc->pid()))
+        << name << " shows no menu: " << s.proc->err();
     s.win = win_;
   }
 
@@ -95,7 +119,28 @@ class WineWindowTest : public WindowTest {
     key("Escape");
   }
 
+  // Three answers of an artist application typed and the fourth begun, then the run is
+  // ended by `end`: it must end as after Quit, with the credit lines, status 0 and in
+  // NIXOR.APP the finished answers and nothing else.
+  void end_inside_a_form(Session& s, const std::function<void()>& end) {
+    ASSERT_TRUE(open_form(s, "a"));
+    for (const char* a : {"Zed", "Ann", "5"}) {
+      type(a, 30);
+      key("Return");
+    }
+    type("half", 30);
+    const std::string three = heading_block() + line("Handle : Zed") + line("First Name : Ann") +
+                              line("Years BBSing : 5");
+    const std::string file = s.dir + "/NIXOR.APP";
+    ASSERT_TRUE(eventually([&] { return read_file(file) == three; }, 10000)) << read_file(file);
+    end();
+    ASSERT_EQ(s.proc->wait(30000), 0) << s.proc->err();
+    EXPECT_EQ(s.proc->out(), crlf(3) + kCreditLines);
+    EXPECT_EQ(read_file(file), three);
+  }
+
   std::string exe_, wine_;
+  std::string ctrl_c_helper_ = env_or_empty("NIXOR_WINDOWS_CTRL_C");
 };
 
 TEST_F(WineWindowTest, AnArtistApplicationTypedUnderWineWritesTheSameFileAndOutputAsLinux) {
@@ -138,6 +183,23 @@ TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
     }
   }
   EXPECT_EQ(differing, 0) << "first at (" << first_x << ", " << first_y << ")";
+}
+
+TEST_F(WineWindowTest, ClosingTheWindowInsideAFormEndsTheExeAsQuitKeepingTheFinishedAnswers) {
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(start_in(s, true, "windows"));
+  end_inside_a_form(s, [&] { EXPECT_EQ(close_window(xvfb.display(), s.win), 0); });
+}
+
+// The .exe started from a console shares it; Ctrl+C there reaches it although it was started
+// with Ctrl+C ignored. (Wine 8.0 does not carry Ctrl+Break: it refuses to send it.)
+TEST_F(WineWindowTest, CtrlCInTheConsoleInsideAFormEndsTheExeAsQuitKeepingTheFinishedAnswers) {
+  if (ctrl_c_helper_.empty()) {
+    GTEST_SKIP() << "NIXOR_WINDOWS_CTRL_C is not set (make test-windows sets it)";
+  }
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(start_in(s, true, "windows", true));
+  end_inside_a_form(s, [&] { ASSERT_EQ(write(s.ctrl_c, "\n", 1), 1); });
 }
 
 // Wine without an X server has no display to offer, like a Windows machine whose graphics

@@ -13,7 +13,8 @@
 namespace nixor::test {
 
 Process::Process(const std::vector<std::string>& argv, const std::string& cwd,
-                 const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd) {
+                 const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd,
+                 int stdin_fd) {
   char out_tmpl[] = "/tmp/nixor-out-XXXXXX";
   char err_tmpl[] = "/tmp/nixor-err-XXXXXX";
   int out_fd = mkstemp(out_tmpl);
@@ -31,8 +32,7 @@ Process::Process(const std::vector<std::string>& argv, const std::string& cwd,
       if (value.empty()) unsetenv(name.c_str());
       else setenv(name.c_str(), value.c_str(), 1);
     }
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
+    dup2(stdin_fd >= 0 ? stdin_fd : open("/dev/null", O_RDONLY), 0);
     dup2(stdout_fd >= 0 ? stdout_fd : out_fd, 1);
     dup2(err_fd, 2);
     std::vector<char*> args;

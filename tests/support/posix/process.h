@@ -15,9 +15,11 @@ class Process {
  public:
   // Starts argv[0] with argv in `cwd`, with `env` added to (or, for an empty value, removed
   // from) the environment. With `stdout_fd` given, the child's standard output is that
-  // descriptor instead of the capture file (out() is then empty).
+  // descriptor instead of the capture file (out() is then empty); with `stdin_fd`, its
+  // standard input is that descriptor instead of /dev/null.
   Process(const std::vector<std::string>& argv, const std::string& cwd,
-          const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd = -1);
+          const std::vector<std::pair<std::string, std::string>>& env, int stdout_fd = -1,
+          int stdin_fd = -1);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -41,8 +41,10 @@ class WindowTest : public TempDirTest {
   }
   // Finds the program's window, by its process: the window of a run ended just before may
   // still be listed for a moment. False when none shows in time.
-  bool find(Process& p, int timeout_ms = 20000) {
-    win_ = find_window(xvfb.display(), "NIXOR Application", timeout_ms, p.pid());
+  bool find(Process& p, int timeout_ms = 20000) { return find_owned(p.pid(), timeout_ms); }
+  // The same for a window of process `owner` (0: of any process).
+  bool find_owned(pid_t owner, int timeout_ms) {
+    win_ = find_window(xvfb.display(), "NIXOR Application", timeout_ms, owner);
     return !win_.empty();
   }
   // Gives the window found the keyboard focus, so that typed keys go to it.
@@ -50,12 +52,15 @@ class WindowTest : public TempDirTest {
   // Waits until the menu is on the screen and the input loop has discarded the keys typed
   // during start-up (a key sent earlier would be lost), then focuses the window. The program
   // must have been started with --scale=1 --square-pixels, so that the window is the screen.
-  bool menu_ready(Process& p) {
+  // `owner` is the process whose window it is when p started the program through another
+  // (0: whichever process shows it).
+  bool menu_ready(Process& p) { return menu_ready(p, p.pid()); }
+  bool menu_ready(Process& p, pid_t owner) {
     const bool up = eventually(
         [&] {
           Screenshot s;
           // The top-left corner of the first button, white when it is drawn raised.
-          return p.running() && find(p, 0) && screenshot(xvfb.display(), win_, s) &&
+          return p.running() && find_owned(owner, 0) && screenshot(xvfb.display(), win_, s) &&
                  s.width == 640 && ega_index(s.at(265, 14)) == 15;
         },
         20000);

@@ -68,8 +68,9 @@ std::string find_window(const std::string& display, const std::string& title, in
   eventually(
       [&] {
         std::string out;
-        run_command("DISPLAY=" + display + " xdotool search --onlyvisible --pid " +
-                        std::to_string(pid) + " --name '" + title + "' 2>/dev/null",
+        const std::string owner = pid == 0 ? "" : " --pid " + std::to_string(pid);
+        run_command("DISPLAY=" + display + " xdotool search --onlyvisible" + owner + " --name '" +
+                        title + "' 2>/dev/null",
                     &out);
         id = out.substr(0, out.find('\n'));
         return !id.empty();

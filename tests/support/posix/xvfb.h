@@ -31,8 +31,8 @@ class Xvfb {
 };
 
 // The id of the first visible window titled `title` on `display` that belongs to process
-// `pid`, or "" after timeout_ms. Searching by process matters: the window of a run that has
-// just ended may still be listed for a moment.
+// `pid` (0: to any process), or "" after timeout_ms. Searching by process matters: the window
+// of a run that has just ended may still be listed for a moment.
 std::string find_window(const std::string& display, const std::string& title, int timeout_ms,
                         pid_t pid);
 
