@@ -24,7 +24,7 @@ constexpr uint16_t kArrow[16] = {0x8000, 0xC000, 0xE000, 0xF000, 0xF800, 0xFC00,
 class WindowPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
