@@ -28,7 +28,9 @@ Figures:
   latency       from an XTest key press (after XSync) to the next presented frame, median
                 and 90th percentile of the typed keys
   idle          CPU of the program plus the sound server on the menu and in a form
-                (--idle-s seconds each), in % of one core
+                (--idle-s seconds each), in % of one core, from --idle-settle-s seconds
+                after the menu or the form is up (the program closes its sound output after
+                a second of silence, and the server suspends its sink five seconds later)
 CPU is read from /proc/PID/task/*/schedstat (nanoseconds, every thread); a thread that ends
 during a window counts up to the last time it was seen (polled every 100 ms).
 """
@@ -54,6 +56,7 @@ ap.add_argument("--scales", default="2,1")
 ap.add_argument("--sounds", default="pulse,none")
 ap.add_argument("--programs", default="nixorapp,sdl-gpu,sdl-surface,x11")
 ap.add_argument("--idle-s", type=float, default=float(os.environ.get("MEASURE_S", "10")))
+ap.add_argument("--idle-settle-s", type=float, default=8.0)
 ap.add_argument("--pointer-s", type=float, default=10.0)
 ap.add_argument("--keys", type=int, default=40)
 ap.add_argument("--markdown")
@@ -287,6 +290,7 @@ def session(program, argv, env, sound_pid, o):
         d.sync()
         time.sleep(1.0)
         r["steady_rss"] = rss_kib(p.pid)
+        time.sleep(max(0.0, o.idle_settle_s - 1.0))
 
         def idle(seconds):
             c0, s0, t0 = cpu.total_ns(), server.total_ns() if server else 0, time.monotonic_ns()
@@ -325,7 +329,7 @@ def session(program, argv, env, sound_pid, o):
             count = len(read_stamps(stamps))
             tap(d, keycode(d, "a"))  # the first entry's hot key opens its form
             wait_for(lambda: len(read_stamps(stamps)) > count, 5)
-            time.sleep(1.5)
+            time.sleep(max(1.5, o.idle_settle_s))
             r["idle_form"], r["idle_form_server"] = idle(o.idle_s)
 
         latencies = []
