@@ -1,8 +1,9 @@
 // Start-up and shutdown of the real binary in a real X window: the window it opens, Escape,
 // the window's close request and the quit signals on the idle menu.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 #include "app/shell/startup.h"
@@ -57,6 +58,23 @@ TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
     EXPECT_EQ(p.wait(20000), 0) << sig << p.err();
     EXPECT_EQ(p.out(), std::string(kCreditLines)) << sig;
   }
+}
+
+// However late the X server reads the close request, the program hears of it: here the
+// server is stopped from the moment the request is sent until its sender waits for an
+// answer, or, if the sender never waits, until it has gone (support/posix/stalled_server.py).
+// A server that finds a connection hung up drops what it has not read from it yet, so a
+// sender that leaves as soon as the request is in its socket loses it on a loaded machine.
+TEST_F(WindowTest, ACloseRequestTheServerReadsLateStillEndsTheRun) {
+  auto p = start();
+  ASSERT_TRUE(menu_ready(*p)) << p->err();
+  const int sent = test::run_command("DISPLAY=" + xvfb.display() + " /usr/bin/python3 " NIXOR_SOURCE_DIR
+                                     "/tests/support/posix/stalled_server.py " +
+                                     std::to_string(xvfb.pid()) + " " + test::kWmCloseScript + " " + win_);
+  ::kill(xvfb.pid(), SIGCONT);
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(p->wait(20000), 0) << "the close request was lost";
+  EXPECT_EQ(p->out(), std::string(kCreditLines));
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ int xdotool(const std::string& display, const std::string& args) {
 }
 
 int close_window(const std::string& display, const std::string& window) {
-  return run_command("DISPLAY=" + display + " /usr/bin/python3 " NIXOR_SOURCE_DIR "/tests/support/posix/wm_close.py " +
-                     window);
+  return run_command("DISPLAY=" + display + " /usr/bin/python3 " + kWmCloseScript + " " + window);
 }
 
 std::string find_window(const std::string& display, const std::string& title, int timeout_ms,

@@ -39,7 +39,9 @@ std::string find_window(const std::string& display, const std::string& title, in
 // xdotool with `args` on `display`; returns its exit status.
 int xdotool(const std::string& display, const std::string& args);
 
-// Asks `window` to close as a window manager's close button does.
+// Asks `window` to close as a window manager's close button does (kWmCloseScript); returns
+// once the server has carried the request out, with 0, or 1 when it refused it.
+inline constexpr const char* kWmCloseScript = NIXOR_SOURCE_DIR "/tests/support/posix/wm_close.py";
 int close_window(const std::string& display, const std::string& window);
 
 // A screenshot of `window` as width x height RGB pixels.
