@@ -56,6 +56,8 @@ class WineWindowTest : public WindowTest {
     if (exe_.empty() || wine_.empty()) {
       GTEST_SKIP() << "NIXOR_WINDOWS_EXE and WINE are not set (make test-windows sets them)";
     }
+    // The character beyond ASCII typed below has no key of Xvfb's default map.
+    ASSERT_EQ(map_keysyms(xvfb.display(), "eacute"), 0);
   }
 
   // Starts one build, with sound on SDL's dummy driver, in a folder of its own that holds the

@@ -61,6 +61,10 @@ int close_window(const std::string& display, const std::string& window) {
   return run_command("DISPLAY=" + display + " /usr/bin/python3 " + kWmCloseScript + " " + window);
 }
 
+int map_keysyms(const std::string& display, const std::string& keysyms) {
+  return run_command("DISPLAY=" + display + " /usr/bin/python3 " + kMapKeysymsScript + " " + keysyms);
+}
+
 std::string find_window(const std::string& display, const std::string& title, int timeout_ms,
                         pid_t pid) {
   std::string id;

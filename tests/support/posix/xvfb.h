@@ -44,6 +44,13 @@ int xdotool(const std::string& display, const std::string& args);
 inline constexpr const char* kWmCloseScript = NIXOR_SOURCE_DIR "/tests/support/posix/wm_close.py";
 int close_window(const std::string& display, const std::string& window);
 
+// Puts each of `keysyms` (xdotool's names, "eacute") on a key of its own in the keyboard map,
+// so that xdotool presses that key instead of remapping a spare one for each press, which a
+// program that reads the map late (Wine) can miss (kMapKeysymsScript); returns 0 on success.
+inline constexpr const char* kMapKeysymsScript =
+    NIXOR_SOURCE_DIR "/tests/support/posix/map_keysyms.py";
+int map_keysyms(const std::string& display, const std::string& keysyms);
+
 // A screenshot of `window` as width x height RGB pixels.
 struct Screenshot {
   int width = 0, height = 0;
