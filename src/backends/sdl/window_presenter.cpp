@@ -19,6 +19,14 @@ bool byte_channels(const SDL_PixelFormat* f) {
          f->Gshift % 8 == 0 && f->Bshift % 8 == 0;
 }
 
+// Copies the rectangle r from one frame of colour numbers into another.
+void copy_rect(uint8_t* to, const uint8_t* from, const ScreenRect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
+    std::memcpy(to + at, from + at, static_cast<std::size_t>(r.w));
+  }
+}
+
 }  // namespace
 
 void WindowPresenter::prefer_plain_surface() {
@@ -96,10 +104,7 @@ void WindowPresenter::take(const Frame& frame) {
     full_ = true;
   } else {
     for (const ScreenRect& r : frame.changed->rects()) {
-      for (int y = r.y; y < r.y + r.h; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
-        std::memcpy(frame_.data() + at, frame.pixels + at, static_cast<std::size_t>(r.w));
-      }
+      copy_rect(frame_.data(), frame.pixels, r);
       changed_.add(r);
     }
   }
@@ -120,10 +125,7 @@ void WindowPresenter::take(const Frame& frame) {
 }
 
 void WindowPresenter::compose(const ScreenRect& r) {
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
-    std::memcpy(composed_.data() + at, frame_.data() + at, static_cast<std::size_t>(r.w));
-  }
+  copy_rect(composed_.data(), frame_.data(), r);
   if (!pointer_.shown) return;
   // The pointer goes over the picture only, never into the program's frame.
   const int y0 = std::max<int>(r.y, pointer_.top), y1 = std::min<int>(r.y + r.h, pointer_.top + 16);

@@ -82,7 +82,7 @@ class WindowPresenter {
   std::array<uint32_t, 16> palette_{};
   std::array<uint8_t, kScreenPixels> frame_{};     // the program's frame as last taken
   std::array<uint8_t, kScreenPixels> composed_{};  // with the pointer on top, as shown
-  Pointer pointer_, pointer_shown_;
+  Pointer pointer_;
   DirtyRegion changed_;  // screen pixels to draw again
   bool full_ = true;     // the whole window, borders included
   bool waiting_ = false;  // a frame was taken and not shown yet
