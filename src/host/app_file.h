@@ -4,6 +4,7 @@
 // file is the same whatever platform it is written on.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace nixor {
 
@@ -44,7 +45,13 @@ class AppFile {
   // while the file is not open.
   bool write(std::string_view bytes);
   // The line followed by the line end, in one piece.
-  bool write_line(std::string_view line);
+  bool write_line(std::string_view line) {
+    std::string piece;
+    piece.reserve(line.size() + kLineEnd.size());
+    piece.append(line);
+    piece.append(kLineEnd);
+    return write(piece);
+  }
 
   void close();
   // The system's text for the last failure ("No space left on device", ...).
@@ -54,8 +61,11 @@ class AppFile {
   bool open_by_name();
   // Makes sure the name still leads to the open file, opening it again when it does not.
   bool follow_name();
-  bool fail(int err);
-  bool fail(std::string reason);
+  bool fail(int err);  // with the system's text for the error number
+  bool fail(std::string reason) {
+    error_ = std::move(reason);
+    return false;
+  }
 
   std::string path_;
   int fd_ = -1;

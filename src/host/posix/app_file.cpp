@@ -103,6 +103,18 @@ bool AppFile::write(std::string_view bytes) {
   // whole: the file then ends after the last complete answer, never in half a line.
   struct stat before {};
   const bool known_start = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
+  // Only this piece's own bytes are cut: if the file is not exactly as long as its start and
+  // the `written` bytes (another writer that takes no lock has appended since), the piece
+  // stays rather than anybody else's line going.
+  const auto take_back = [&](std::size_t written) {
+    struct stat now {};
+    if (known_start && written > 0 && ::fstat(fd_, &now) == 0 &&
+        now.st_size == before.st_size + static_cast<off_t>(written)) {
+      if (::ftruncate(fd_, before.st_size) != 0) {
+        // Nothing more can be done; the reason reported stays that of the failure.
+      }
+    }
+  };
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -110,17 +122,7 @@ bool AppFile::write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
-      const off_t written = static_cast<off_t>(bytes.size() - left);
-      struct stat now {};
-      // Only this piece's own bytes are cut: if the file is not exactly as long as its start
-      // and those bytes (another writer that takes no lock has appended since), the half
-      // piece stays rather than anybody else's line going.
-      if (known_start && written > 0 && ::fstat(fd_, &now) == 0 &&
-          now.st_size == before.st_size + written) {
-        if (::ftruncate(fd_, before.st_size) != 0) {
-          // Nothing more can be done; the reason reported stays that of the write.
-        }
-      }
+      take_back(bytes.size() - left);
       return fail(err);
     }
     p += n;
@@ -130,24 +132,11 @@ bool AppFile::write(std::string_view bytes) {
   // what lets a power cut lose no more than the answer being typed.
   int err = 0;
   const Durability kept = make_durable(fd_, err);
-  struct stat now {};
+  if (kept == Durability::kept) return true;
   // Bytes that storage refused are taken back, so that the file as it stands is what a
-  // reload of the page finds; as above, only when they are still the file's last bytes.
-  if (kept == Durability::lost && known_start && ::fstat(fd_, &now) == 0 &&
-      now.st_size == before.st_size + static_cast<off_t>(bytes.size())) {
-    if (::ftruncate(fd_, before.st_size) != 0) {
-      // The reason reported stays that of the storage.
-    }
-  }
-  return kept == Durability::kept ? true : fail(err);
-}
-
-bool AppFile::write_line(std::string_view line) {
-  std::string piece;
-  piece.reserve(line.size() + kLineEnd.size());
-  piece.append(line);
-  piece.append(kLineEnd);
-  return write(piece);
+  // reload of the page finds.
+  if (kept == Durability::lost) take_back(bytes.size());
+  return fail(err);
 }
 
 void AppFile::close() {
@@ -159,11 +148,6 @@ void AppFile::close() {
 
 bool AppFile::fail(int err) {
   error_ = std::strerror(err);
-  return false;
-}
-
-bool AppFile::fail(std::string reason) {
-  error_ = std::move(reason);
   return false;
 }
 

@@ -124,14 +124,6 @@ bool AppFile::write(std::string_view bytes) {
   return true;
 }
 
-bool AppFile::write_line(std::string_view line) {
-  std::string piece;
-  piece.reserve(line.size() + kLineEnd.size());
-  piece.append(line);
-  piece.append(kLineEnd);
-  return write(piece);
-}
-
 void AppFile::close() {
   if (fd_ >= 0) {
     CloseHandle(handle_of(fd_));
@@ -140,10 +132,5 @@ void AppFile::close() {
 }
 
 bool AppFile::fail(int err) { return fail(win::error_text(static_cast<unsigned long>(err))); }
-
-bool AppFile::fail(std::string reason) {
-  error_ = std::move(reason);
-  return false;
-}
 
 }  // namespace nixor
