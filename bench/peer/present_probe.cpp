@@ -7,24 +7,9 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include "present_note.h"
 
 namespace {
-
-void note_present() {
-  static FILE* f = [] {
-    const char* path = std::getenv("PRESENT_PROBE_FILE");
-    FILE* file = path != nullptr ? std::fopen(path, "a") : nullptr;
-    if (file != nullptr) setvbuf(file, nullptr, _IOLBF, 0);
-    return file;
-  }();
-  if (f == nullptr) return;
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-}
 
 template <typename Fn>
 Fn real(const char* name) {

@@ -14,28 +14,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
+
+#include "present_note.h"
 
 namespace {
 
 constexpr int kW = 640, kH = 350;
-
-void note_present() {
-  static FILE* f = [] {
-    const char* path = std::getenv("PRESENT_PROBE_FILE");
-    FILE* file = path != nullptr ? std::fopen(path, "a") : nullptr;
-    if (file != nullptr) setvbuf(file, nullptr, _IOLBF, 0);
-    return file;
-  }();
-  if (f == nullptr) return;
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-}
 
 }  // namespace
 
