@@ -11,6 +11,7 @@
 
 #include "backends/sdl/frame_convert.h"
 #include "backends/sdl/sharp_scaler.h"
+#include "support/scaler_windows.h"
 
 namespace nixor {
 namespace {
@@ -18,39 +19,8 @@ namespace {
 const uint32_t* const kPalette = kEgaPalette;
 constexpr int kW = kScaledScreenW, kH = kScaledScreenH;
 
-struct Window {
-  int w, h;
-  PixelAspect aspect;
-  const char* what;
-};
-
-// The windows a user gets: scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024
-// screen, resized windows where both axes need linear filtering, one smaller than the screen.
-const Window kWindows[] = {
-    {640, 350, PixelAspect::square, "scale 1, square"},
-    {1280, 700, PixelAspect::square, "scale 2, square"},
-    {640, 480, PixelAspect::ega_4_3, "scale 1, 4:3"},
-    {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
-    {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
-    {1280, 1024, PixelAspect::square, "fullscreen, square"},
-    {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
-    {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
-    {2000, 1400, PixelAspect::square, "resized, square"},
-    {500, 300, PixelAspect::square, "smaller than the screen"},
-};
-
-std::vector<uint8_t> random_frame(unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> f(kW * kH);
-  for (uint8_t& p : f) p = static_cast<uint8_t>(rng() & 15);
-  return f;
-}
-
-std::vector<uint32_t> draw_whole(const SharpScaler& s, const std::vector<uint8_t>& frame, int w, int h) {
-  std::vector<uint32_t> out(static_cast<std::size_t>(w) * h, 0xFF000000);
-  s.draw(frame.data(), PixelRect{0, 0, kW, kH}, kPalette, out.data(), static_cast<std::size_t>(w) * 4);
-  return out;
-}
+using test::draw_whole;
+using test::random_frame;
 
 TEST(SharpScaler, LayoutIsCentredAndAsLargeAsFits) {
   EXPECT_EQ(layout_screen(1280, 960, PixelAspect::ega_4_3), (ScreenLayout{{0, 0, 1280, 960}, 2, 2}));
@@ -67,7 +37,7 @@ TEST(SharpScaler, LayoutIsCentredAndAsLargeAsFits) {
 TEST(SharpScaler, AChangeDrawnAloneEqualsAWholeRedraw) {
   const PixelRect changes[] = {{100, 40, 8, 8}, {0, 0, 1, 1}, {639, 349, 1, 1}, {317, 0, 16, 350},
                                {0, 171, 640, 1}, {-5, -5, 10, 10}, {630, 340, 40, 40}};
-  for (const Window& win : kWindows) {
+  for (const test::ScalerWindow& win : test::kScalerWindows) {
     SharpScaler s;
     s.set_layout(win.w, win.h, win.aspect);
     std::vector<uint8_t> frame = random_frame(1);

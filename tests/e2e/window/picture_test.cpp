@@ -21,6 +21,7 @@
 #include "support/posix/window_test.h"
 #include "support/posix/xvfb.h"
 #include "support/program.h"
+#include "support/scaler_windows.h"
 #include "support/wait.h"
 
 namespace nixor {
@@ -40,34 +41,11 @@ TEST(ScalerPicture, IsTheOneSdlsRendererGaveInEveryKindOfWindow) {
   test::Xvfb xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "Xvfb could not be started";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  struct Window {
-    int w, h;
-    PixelAspect aspect;
-    const char* what;
-  };
-  // Scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024 screen, resized windows where
-  // one or both axes are filtered, one smaller than the screen.
-  const Window windows[] = {
-      {640, 350, PixelAspect::square, "scale 1, square"},
-      {1280, 700, PixelAspect::square, "scale 2, square"},
-      {640, 480, PixelAspect::ega_4_3, "scale 1, 4:3"},
-      {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
-      {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
-      {1280, 1024, PixelAspect::square, "fullscreen, square"},
-      {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
-      {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
-      {2000, 1400, PixelAspect::square, "resized, square"},
-      {500, 300, PixelAspect::square, "smaller than the screen"},
-  };
-  // Every colour beside every other, at every weight the windows use.
-  std::mt19937 rng(2);
-  std::vector<uint8_t> frame(kScreenPixels);
-  for (uint8_t& p : frame) p = static_cast<uint8_t>(rng() & 15);
-  for (const Window& win : windows) {
+  const std::vector<uint8_t> frame = test::random_frame(2);
+  for (const test::ScalerWindow& win : test::kScalerWindows) {
     SharpScaler s;
     s.set_layout(win.w, win.h, win.aspect);
-    std::vector<uint32_t> ours(static_cast<std::size_t>(win.w) * win.h, 0xFF000000);
-    s.draw(frame.data(), PixelRect{0, 0, kW, kH}, kEgaPalette, ours.data(), static_cast<std::size_t>(win.w) * 4);
+    const std::vector<uint32_t> ours = test::draw_whole(s, frame, win.w, win.h);
     const std::vector<uint32_t> theirs = test::renderer_picture(frame, win.w, win.h, win.aspect);
     int worst = 0, differ = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
