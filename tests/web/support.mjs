@@ -84,17 +84,32 @@ function escape(text) {
     '\\x' + b.toString(16).padStart(2, '0')).join('');
 }
 
-// The canvas's own pixels (its backing store, not a scaled screenshot), as RGB bytes.
+// Runs in the page: the canvas's own pixels (its backing store, not a scaled screenshot), read
+// through a 2D copy of it. 'rgba' gives them all; 'hash' a hash of their RGB bytes (rgbHash's),
+// so that waiting for a frame does not carry the whole canvas out of the browser at every
+// look; 'points' the colours of the given pixels as 'r,g,b'.
+function readCanvas([what, points]) {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width;
+  copy.height = c.height;
+  const ctx = copy.getContext('2d');
+  ctx.drawImage(c, 0, 0);
+  if (what === 'points') {
+    return points.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)).join(','));
+  }
+  const d = ctx.getImageData(0, 0, c.width, c.height).data;
+  if (what === 'rgba') return { w: c.width, h: c.height, data: Array.from(d) };
+  let h = 0x811c9dc5;
+  for (let i = 0; i < d.length; i++) {
+    if ((i & 3) !== 3) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+  }
+  return { w: c.width, h: c.height, hash: h };
+}
+
+// The canvas's pixels as RGB bytes.
 export async function canvasRgb(page) {
-  const got = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width;
-    copy.height = c.height;
-    const ctx = copy.getContext('2d');
-    ctx.drawImage(c, 0, 0);
-    return { w: c.width, h: c.height, data: Array.from(ctx.getImageData(0, 0, c.width, c.height).data) };
-  });
+  const got = await page.evaluate(readCanvas, ['rgba']);
   const rgb = Buffer.alloc(got.w * got.h * 3);
   for (let i = 0, j = 0; i < got.data.length; i += 4, j += 3) {
     rgb[j] = got.data[i]; rgb[j + 1] = got.data[i + 1]; rgb[j + 2] = got.data[i + 2];
@@ -102,40 +117,18 @@ export async function canvasRgb(page) {
   return { w: got.w, h: got.h, rgb };
 }
 
-// A hash of the canvas's RGB bytes, computed in the page, so that waiting for a frame does not
-// carry the whole canvas out of the browser at every look.
+// The hash of RGB bytes that canvasHash computes in the page.
 export function rgbHash(rgb) {
   let h = 0x811c9dc5;
   for (let i = 0; i < rgb.length; i++) h = Math.imul(h ^ rgb[i], 16777619) >>> 0;
   return h;
 }
 export async function canvasHash(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width;
-    copy.height = c.height;
-    const ctx = copy.getContext('2d');
-    ctx.drawImage(c, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    let h = 0x811c9dc5;
-    for (let i = 0; i < d.length; i++) {
-      if ((i & 3) !== 3) h = Math.imul(h ^ d[i], 16777619) >>> 0;
-    }
-    return { w: c.width, h: c.height, hash: h };
-  });
+  return page.evaluate(readCanvas, ['hash']);
 }
 // The colours of a few canvas pixels, as 'r,g,b'.
 export async function canvasPixels(page, points) {
-  return page.evaluate((points) => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width;
-    copy.height = c.height;
-    const ctx = copy.getContext('2d');
-    ctx.drawImage(c, 0, 0);
-    return points.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)).join(','));
-  }, points);
+  return page.evaluate(readCanvas, ['points', points]);
 }
 
 export function differingPixels(a, b) {
