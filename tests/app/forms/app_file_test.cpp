@@ -109,7 +109,7 @@ TEST_F(FormsTest, AnswersStopAtTheirMaximumLength) {
 TEST_F(FormsTest, BytesAbove127AreWrittenAsTyped) {
   std::string high;
   for (int b = 127; b <= 255; ++b) high.push_back(static_cast<char>(b));
-  // The handle takes 25 of them; the first name takes 80, the baud rate the remaining 24.
+  // The 129 bytes 127 to 255: the first answer takes 80 of them, the second the other 49.
   p->s.universal_section_flag = 1;
   Answers typed = {high.substr(0, 80), high.substr(80), "", "", ""};
   type_answers(dev, typed);

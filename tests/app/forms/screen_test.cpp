@@ -2,7 +2,6 @@
 // the copy-back, the traces that page 2 of the distribution site leaves.
 #include <array>
 
-#include "app/draw/draw_helpers.h"
 #include "app/forms/forms_fixture.h"
 #include "kit/font.h"
 
@@ -63,9 +62,10 @@ class FormsScreenTest : public FormsTest {
   }
 };
 
-// The panel with the first prompt and a two-letter answer is exactly what the drawing layer
-// gives for a bevelled panel at the top-left corner and black 8 x 8 text at (4, 12) and
-// (4, 20); beside it the menu screen stands as it was, put back after the mode switches.
+// The panel with the first prompt and a two-letter answer, pixel by pixel from the rules of
+// a raised bevel of four rings (white top and left, dark grey bottom and right, the top-right
+// and bottom-left corners white) around a light grey face, with black 8 x 8 text at (4, 12)
+// and (4, 20); beside it the menu screen stands as it was, put back after the mode switches.
 TEST_F(FormsScreenTest, PromptAndAnswerStandOnTheirRowsOfThePanel) {
   p->s.universal_section_flag = 1;
   const Frame menu = now();
@@ -75,21 +75,24 @@ TEST_F(FormsScreenTest, PromptAndAnswerStandOnTheirRowsOfThePanel) {
   type_answers(dev, {"", "", "", "", ""});
   run(2);
 
-  HeadlessDevice ref_dev;
-  Graphics ref(ref_dev);
-  ref.select_display_type(3);
-  ref.set_video_mode(1);
-  int16_t word = 0;
-  draw_bevel_panel(ref, word, 0, 0, 494, 299, 4, 15, 8, 7, 0);
-  ref.set_color(0);
-  ref.select_font(3, 1);
-  ref.set_text_justify(1, 1);
-  draw_text_at(ref, "How Many Years have you been making Ansis : ", 4, 12);
-  draw_text_at(ref, "Ab", 4, 20);
-  Frame expected = menu;
-  for (int y = 0; y <= 299; ++y)
-    for (int x = 0; x <= 494; ++x) expected[static_cast<std::size_t>(y) * 640 + x] = ref.pixel(x, y);
-  EXPECT_TRUE(mid == expected);
+  constexpr int kX2 = 494, kY2 = 299, kWhite = 15, kDarkGrey = 8, kLightGrey = 7;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(all_of(mid, i, i, i, kY2 - i, kWhite)) << "left edge of ring " << i;
+    EXPECT_TRUE(all_of(mid, i, i, kX2 - i, i, kWhite)) << "top edge of ring " << i;
+    EXPECT_TRUE(all_of(mid, kX2 - i, i + 1, kX2 - i, kY2 - i, kDarkGrey)) << "right edge of ring " << i;
+    EXPECT_TRUE(all_of(mid, i + 1, kY2 - i, kX2 - i, kY2 - i, kDarkGrey)) << "bottom edge of ring " << i;
+  }
+  const std::string_view prompt = "How Many Years have you been making Ansis : ";
+  // The face: the prompt's row, the answer's row, and light grey everywhere else.
+  EXPECT_TRUE(all_of(mid, 4, 4, kX2 - 4, 11, kLightGrey));
+  EXPECT_TRUE(shows_text(mid, 4, 12, kX2 - 4, 19, prompt, 4, 12, 0, kLightGrey));
+  EXPECT_TRUE(shows_text(mid, 4, 20, kX2 - 4, 27, "Ab", 4, 20, 0, kLightGrey));
+  EXPECT_TRUE(all_of(mid, 4, 28, kX2 - 4, kY2 - 4, kLightGrey));
+  for (int y = 0; y < 350; ++y) {
+    for (int x = y <= kY2 ? kX2 + 1 : 0; x < 640; ++x) {
+      ASSERT_EQ(at(mid, x, y), at(menu, x, y)) << "beside the panel at (" << x << ", " << y << ")";
+    }
+  }
 }
 
 TEST_F(FormsScreenTest, TheEightiethCharacterIsClippedAtTheScreenEdge) {

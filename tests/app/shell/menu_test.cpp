@@ -104,16 +104,24 @@ TEST_F(MenuTest, ComposerLabelStaysInsideItsFace) {
 
 TEST_F(MenuTest, TheButtonsCoverTheirRectanglesAndNothingElse) {
   draw_menu_screen(p);
-  compute_layout(p);
+  // The rectangles come from the test's own table, not from the layout under test.
   for (int y = 0; y < 350; ++y)
     for (int x = 0; x < 640; ++x) {
       bool on_button = false;
-      for (const MenuButton& b : p.s.buttons)
-        on_button = on_button || (x >= b.x && x <= b.x + 74 && y >= b.y && y <= b.y + 23);
-      if (!on_button) {
-        ASSERT_EQ(at(x, y), kBlack) << x << "," << y;
-      }
+      for (const test::Spot& c : test::kButtonCorners)
+        on_button = on_button || (x >= c.x && x < c.x + test::kButtonWidthPx && y >= c.y &&
+                                  y < c.y + test::kButtonHeightPx);
+      if (on_button) continue;
+      ASSERT_EQ(at(x, y), kBlack) << x << "," << y;
     }
+  // Each button's corners: white top-left, top-right and bottom-left, dark grey bottom-right.
+  for (const test::Spot& c : test::kButtonCorners) {
+    const int x2 = c.x + test::kButtonWidthPx - 1, y2 = c.y + test::kButtonHeightPx - 1;
+    EXPECT_EQ(at(c.x, c.y), kWhite) << c.x << "," << c.y;
+    EXPECT_EQ(at(x2, c.y), kWhite) << x2 << "," << c.y;
+    EXPECT_EQ(at(c.x, y2), kWhite) << c.x << "," << y2;
+    EXPECT_EQ(at(x2, y2), kDarkGrey) << x2 << "," << y2;
+  }
   // Button 3 is the rightmost and ends at column 629.
   EXPECT_EQ(at(629, 37), kDarkGrey);
   EXPECT_EQ(at(630, 37), kBlack);

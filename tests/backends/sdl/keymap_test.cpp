@@ -243,17 +243,34 @@ TEST(KeyTranslator, TranslatesEachCaseOfTheTable) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-TEST(KeyTranslator, AltKeypadNumberArrivesOnlyWhenAltIsReleased) {
-  KeyTranslator keys;
-  Keyboard board(false);
-  std::vector<uint8_t> out;
-  for (const Act& a : {down(kLAlt), down(SDL_SCANCODE_KP_1), up(SDL_SCANCODE_KP_1), down(SDL_SCANCODE_KP_3),
-                       up(SDL_SCANCODE_KP_3), down(SDL_SCANCODE_KP_0), up(SDL_SCANCODE_KP_0)}) {
-    keys.translate(board.event(a), out);
+// An Alt+keypad number is one byte, and it arrives only when the last Alt held is released,
+// as the BIOS gave it: nothing while the digits are typed or while one of two Alts is held.
+TEST(KeyTranslator, AltKeypadNumberArrivesWhenTheLastAltIsReleased) {
+  struct AltCase {
+    const char* name;
+    std::vector<Act> held;  // everything up to the last release
+    SDL_Scancode last_alt;
+    uint8_t byte;
+  };
+  const std::vector<AltCase> table = {
+      {"OneAltThreeDigits",
+       {down(kLAlt), down(SDL_SCANCODE_KP_1), up(SDL_SCANCODE_KP_1), down(SDL_SCANCODE_KP_3),
+        up(SDL_SCANCODE_KP_3), down(SDL_SCANCODE_KP_0), up(SDL_SCANCODE_KP_0)},
+       kLAlt, 130},
+      {"BothAltsTheRightOneReleasedFirst",
+       {down(kLAlt), down(kRAlt), down(SDL_SCANCODE_KP_9), up(SDL_SCANCODE_KP_9), up(kRAlt)},
+       kLAlt, 9},
+  };
+  for (const AltCase& c : table) {
+    SCOPED_TRACE(c.name);
+    KeyTranslator keys;
+    Keyboard board(false);
+    std::vector<uint8_t> out;
+    for (const Act& a : c.held) keys.translate(board.event(a), out);
+    EXPECT_TRUE(out.empty());
+    keys.translate(board.event(up(c.last_alt)), out);
+    EXPECT_EQ(out, std::vector<uint8_t>{c.byte});
   }
-  EXPECT_TRUE(out.empty());
-  keys.translate(board.event(up(kLAlt)), out);
-  EXPECT_EQ(out, std::vector<uint8_t>{130});
 }
 
 TEST(KeyTranslator, KeypadGreyKeyArrivesWithTheNextKeyEvent) {
@@ -264,18 +281,6 @@ TEST(KeyTranslator, KeypadGreyKeyArrivesWithTheNextKeyEvent) {
   EXPECT_TRUE(out.empty());  // a text event may still claim the key
   keys.translate(board.event(up(SDL_SCANCODE_KP_2)), out);
   EXPECT_EQ(out, (std::vector<uint8_t>{0, 80}));
-}
-
-TEST(KeyTranslator, AltNumberNeedsBothAltsReleased) {
-  KeyTranslator keys;
-  Keyboard board(false);
-  std::vector<uint8_t> out;
-  for (const Act& a : {down(kLAlt), down(kRAlt), down(SDL_SCANCODE_KP_9), up(SDL_SCANCODE_KP_9), up(kRAlt)}) {
-    keys.translate(board.event(a), out);
-  }
-  EXPECT_TRUE(out.empty());
-  keys.translate(board.event(up(kLAlt)), out);
-  EXPECT_EQ(out, std::vector<uint8_t>{9});
 }
 
 // Some backends report a modifier's key-up with its own bit still set; the key-up must

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
+#include <tuple>
+#include <vector>
 #include <string>
 
 #include "app/shell/startup.h"
@@ -30,88 +32,115 @@ struct Ending {
 };
 constexpr Ending kEndings[] = {{"close", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
 
-class EndingTest : public test::WindowTest {
- protected:
-  void end(test::Process& p, const Ending& e) {
-    if (e.signal == 0) {
-      EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
-    } else {
-      p.signal(e.signal);
-    }
-  }
+class EndingTest;
+
+// What the run must leave after it was ended at the moment.
+struct Left {
+  std::string out;
+  std::string file;  // NIXOR.APP; empty: no such file
 };
 
-TEST_F(EndingTest, InsideAFormTheFinishedAnswersStayAndTheRunEndsCleanly) {
+// An awkward moment: how the test brings the running program to it, and what must be left.
+struct Moment {
+  const char* name;
+  bool sound;  // the tunes really sound, through SDL's disk driver into a file
+  Left (*reach)(EndingTest& t);
+};
+
+// Test names and failure messages show the moment and the ending by name.
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class EndingTest : public test::WindowTest,
+                   public ::testing::WithParamInterface<std::tuple<Moment, Ending>> {
+ public:
+  using WindowTest::answer;
+  using WindowTest::key;
+  using WindowTest::type;
+};
+
+Left inside_a_form(EndingTest& t) {
   const std::string three = test::heading_block() + line("Handle : Zed") +
                             line("First Name : Ann") + line("Years BBSing : 5");
-  for (const Ending& e : kEndings) {
-    SCOPED_TRACE(e.name);
-    std::remove("NIXOR.APP");
-    auto prog = start();
-    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
-    type("a");
-    answer("Zed");
-    answer("Ann");
-    answer("5");
-    type("half");  // an answer being typed is not finished, and is not kept
-    ASSERT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == three; }, 10000));
-    test::sleep_ms(100);
-    end(*prog, e);
-    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
-    EXPECT_EQ(prog->out(), test::crlf(3) + kCreditLines);
-    EXPECT_EQ(test::read_file("NIXOR.APP"), three);
-  }
+  t.type("a");
+  t.answer("Zed");
+  t.answer("Ann");
+  t.answer("5");
+  t.type("half");  // an answer being typed is not finished, and is not kept
+  EXPECT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == three; }, 10000));
+  test::sleep_ms(100);
+  return {test::crlf(3) + kCreditLines, three};
 }
 
 // The artist button's pause starts when the last answer is in the file; the ending is sent
 // as soon as the file shows it, well inside the 250 ms.
-TEST_F(EndingTest, DuringAChoicesPauseTheRunEndsCleanly) {
+Left during_a_choices_pause(EndingTest& t) {
   const std::vector<std::string> uni = {"Zed", "Ann", "5", "1", "y", "n", "n", "-", "n", "7", "y"};
   const std::vector<std::string> artist = {"3", "120", "10", "30k", "8"};
   const std::string whole = test::universal_section(uni) + banner("ARTIST APPLICATION") +
                             answer_lines(test::kArtistLabels, artist);
-  for (const Ending& e : kEndings) {
-    SCOPED_TRACE(e.name);
-    std::remove("NIXOR.APP");
-    auto prog = start();
-    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
-    type("a");
-    for (const std::string& a : uni) answer(a);
-    for (std::size_t i = 0; i + 1 < artist.size(); ++i) answer(artist[i]);
-    type(artist.back());
-    // Everything but the last answer is in: the program is waiting for its Enter.
-    const std::string all_but_last = whole.substr(0, whole.size() - line("Self Rating : 8").size());
-    ASSERT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == all_but_last; }, 10000));
-    key("Return");
-    for (int waited = 0; waited < 5000 && test::read_file("NIXOR.APP") != whole; ++waited) {
-      test::sleep_ms(1);
-    }
-    end(*prog, e);
-    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
-    EXPECT_EQ(prog->out(), test::crlf(16) + kCreditLines);
-    EXPECT_EQ(test::read_file("NIXOR.APP"), whole);
+  t.type("a");
+  for (const std::string& a : uni) t.answer(a);
+  for (std::size_t i = 0; i + 1 < artist.size(); ++i) t.answer(artist[i]);
+  t.type(artist.back());
+  // Everything but the last answer is in: the program is waiting for its Enter.
+  const std::string all_but_last = whole.substr(0, whole.size() - line("Self Rating : 8").size());
+  EXPECT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == all_but_last; }, 10000));
+  t.key("Return");
+  for (int waited = 0; waited < 5000 && test::read_file("NIXOR.APP") != whole; ++waited) {
+    test::sleep_ms(1);
   }
+  return {test::crlf(16) + kCreditLines, whole};
 }
 
 // Keys that are no hot keys, typed quickly, keep the program waiting for one beep after the
 // other for about a second (each lasts 275 ms); the ending arrives in the middle of them.
-// The sound goes to a file through SDL's disk driver, so the tunes really sound.
-TEST_F(EndingTest, WhileATuneSoundsTheRunEndsCleanly) {
-  for (const Ending& e : kEndings) {
-    SCOPED_TRACE(e.name);
-    const std::string audio = dir_ + "/audio-" + e.name + ".raw";
-    auto prog = start({}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
-    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
-    type("bbbb");
-    test::sleep_ms(300);
-    end(*prog, e);
-    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
-    EXPECT_EQ(prog->out(), kCreditLines);
+Left while_a_tune_sounds(EndingTest& t) {
+  t.type("bbbb");
+  test::sleep_ms(300);
+  return {kCreditLines, ""};
+}
+
+constexpr Moment kMoments[] = {{"InsideAForm", false, &inside_a_form},
+                               {"DuringAChoicesPause", false, &during_a_choices_pause},
+                               {"WhileATuneSounds", true, &while_a_tune_sounds}};
+
+// Every ending at every awkward moment leaves as "Quit" does: the credit lines, status 0,
+// and NIXOR.APP exactly as the finished answers left it.
+TEST_P(EndingTest, TheRunEndsCleanlyAndKeepsTheFinishedAnswers) {
+  const auto& [moment, ending] = GetParam();
+  const std::string audio = dir_ + "/audio.raw";
+  auto prog = moment.sound
+                  ? start({}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}})
+                  : start();
+  ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+  const Left left = moment.reach(*this);
+  if (ending.signal == 0) {
+    EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
+  } else {
+    prog->signal(ending.signal);
+  }
+  EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+  EXPECT_EQ(prog->out(), left.out);
+  if (left.file.empty()) {
+    EXPECT_FALSE(test::file_exists("NIXOR.APP"));
+  } else {
+    EXPECT_EQ(test::read_file("NIXOR.APP"), left.file);
+  }
+  if (moment.sound) {
     struct stat st {};
     EXPECT_EQ(stat(audio.c_str(), &st), 0) << "the sound device was never opened";
-    EXPECT_FALSE(test::file_exists("NIXOR.APP"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AwkwardMoments, EndingTest,
+    ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::ValuesIn(kEndings)),
+    [](const ::testing::TestParamInfo<std::tuple<Moment, Ending>>& info) {
+      std::string ending = std::get<1>(info.param).name;
+      if (ending == "close") ending = "WindowClose";
+      return std::string(std::get<0>(info.param).name) + "_" + ending;
+    });
 
 }  // namespace
 }  // namespace nixor
