@@ -60,7 +60,8 @@ TEST(FrameConvert, ThePointerShowsWhereverItStandsAndOnlyOnTheScreen) {
 }
 
 // The presenter composites each changed rectangle on its own: the pointer must land in that
-// rectangle only, whichever way it cuts through the pointer.
+// rectangle only, whichever way it cuts through the pointer, and on the screen only when the
+// rectangle reaches beyond it.
 TEST(FrameConvert, ThePointerGoesIntoTheRectangleAskedForOnly) {
   const ScreenRect rects[] = {{0, 0, kScreenWidthPx, kScreenHeightPx},
                               {305, 105, 4, 4},
@@ -68,22 +69,26 @@ TEST(FrameConvert, ThePointerGoesIntoTheRectangleAskedForOnly) {
                               {315, 115, 10, 10},
                               {290, 108, 60, 1},
                               {0, 0, 300, 100},
+                              {-20, -20, 700, 400},
                               {}};
   Scene scene(4);
-  const PointerImage pointer{300, 100, 13, scene.rows};
-  const std::vector<uint8_t> shown = test::with_pointer(scene.frame, &pointer);
-  for (const ScreenRect& r : rects) {
-    std::vector<uint8_t> frame = scene.frame;
-    composite_pointer(pointer, r, frame.data());
-    int wrong = 0;
-    for (int y = 0; y < kScreenHeightPx; ++y) {
-      for (int x = 0; x < kScreenWidthPx; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kScreenWidthPx + x;
-        const bool in = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-        wrong += frame[i] != (in ? shown[i] : scene.frame[i]);
+  const PointerImage pointers[] = {{300, 100, 13, scene.rows}, {632, 342, 0x1D, scene.rows}, {-8, -8, 6, scene.rows}};
+  for (const PointerImage& pointer : pointers) {
+    const std::vector<uint8_t> shown = test::with_pointer(scene.frame, &pointer);
+    for (const ScreenRect& r : rects) {
+      std::vector<uint8_t> frame = scene.frame;
+      composite_pointer(pointer, r, frame.data());
+      int wrong = 0;
+      for (int y = 0; y < kScreenHeightPx; ++y) {
+        for (int x = 0; x < kScreenWidthPx; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * kScreenWidthPx + x;
+          const bool in = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+          wrong += frame[i] != (in ? shown[i] : scene.frame[i]);
+        }
       }
+      EXPECT_EQ(wrong, 0) << "pointer at " << pointer.left << "," << pointer.top << ", rectangle " << r.x << ","
+                          << r.y << " " << r.w << "x" << r.h;
     }
-    EXPECT_EQ(wrong, 0) << "rectangle " << r.x << "," << r.y << " " << r.w << "x" << r.h;
   }
 }
 
