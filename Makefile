@@ -82,9 +82,9 @@ $(FUZZ_DIR)/build.ninja: | deps-fuzz
 $(FUZZ_DIR)/pcx_fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
-# The kit library built where no SDL header can be seen.
+# The kit library, and the presentation library over it, built where no SDL header can be seen.
 kit-portable: deps-fuzz $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nixor_kit
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nixor_kit nixor_present
 
 fuzz: $(FUZZ_DIR)/pcx_fuzz
 	@mkdir -p fuzz-out/corpus

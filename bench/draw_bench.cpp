@@ -7,7 +7,7 @@
 #include "app/draw/draw_helpers.h"
 #include "kit/graphics.h"
 #include "backends/headless/headless_device.h"
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/sharp_scaler.h"
 
 namespace nixor {
 namespace {

@@ -1,14 +1,16 @@
 #pragma once
 // What the scaler tests draw: the kinds of window a user gets, a frame of random colours
-// (every colour beside every other, at every weight the windows use), and a whole redraw of
-// a frame into a window of black.
+// (every colour beside every other, at every weight the windows use), a whole redraw of a
+// frame into a window of black, and the frame with the pointer on top as the window must
+// show it (written here pixel by pixel, apart from the presenter's own compositing).
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "backends/sdl/frame_convert.h"
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/frame_convert.h"
+#include "backends/present/sharp_scaler.h"
+#include "kit/device.h"
 
 namespace nixor::test {
 
@@ -46,6 +48,21 @@ inline std::vector<uint32_t> draw_whole(const SharpScaler& s, const std::vector<
   s.draw(frame.data(), PixelRect{0, 0, kScaledScreenW, kScaledScreenH}, kEgaPalette, out.data(),
          static_cast<std::size_t>(w) * 4);
   return out;
+}
+
+// `frame` (kScreenPixels colour numbers) with every set pixel of `pointer` that falls on the
+// screen in the pointer's colour; the frame itself without one.
+inline std::vector<uint8_t> with_pointer(std::vector<uint8_t> frame, const PointerImage* pointer) {
+  if (pointer == nullptr || pointer->rows == nullptr) return frame;
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      const int x = pointer->left + c, y = pointer->top + r;
+      if ((pointer->rows[r] & (0x8000 >> c)) && x >= 0 && x < kScreenWidthPx && y >= 0 && y < kScreenHeightPx) {
+        frame[static_cast<std::size_t>(y) * kScreenWidthPx + x] = pointer->color & 15;
+      }
+    }
+  }
+  return frame;
 }
 
 }  // namespace nixor::test

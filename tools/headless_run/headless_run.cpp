@@ -15,7 +15,7 @@
 
 #include "app/shell/startup.h"
 #include "backends/headless/headless_device.h"
-#include "backends/sdl/frame_convert.h"
+#include "backends/present/frame_convert.h"
 #include "kit/kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "backends/sdl/frame_convert.h"
+#include "backends/present/frame_convert.h"
 
 namespace nixor {
 
@@ -127,15 +127,8 @@ void WindowPresenter::take(const Frame& frame) {
 void WindowPresenter::compose(const ScreenRect& r) {
   copy_rect(composed_.data(), frame_.data(), r);
   if (!pointer_.shown) return;
-  // The pointer goes over the picture only, never into the program's frame.
-  const int y0 = std::max<int>(r.y, pointer_.top), y1 = std::min<int>(r.y + r.h, pointer_.top + 16);
-  const int x0 = std::max<int>(r.x, pointer_.left), x1 = std::min<int>(r.x + r.w, pointer_.left + 16);
-  for (int y = y0; y < y1; ++y) {
-    const uint16_t bits = pointer_.rows[static_cast<std::size_t>(y - pointer_.top)];
-    for (int x = x0; x < x1; ++x) {
-      if (bits & (0x8000 >> (x - pointer_.left))) composed_[static_cast<std::size_t>(y) * kScreenWidthPx + x] = pointer_.color;
-    }
-  }
+  composite_pointer(PointerImage{pointer_.left, pointer_.top, pointer_.color, pointer_.rows.data()}, r,
+                    composed_.data());
 }
 
 bool WindowPresenter::show(uint64_t now_ms) {

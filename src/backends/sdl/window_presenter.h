@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/sharp_scaler.h"
 #include "kit/device.h"
 #include "kit/dirty_region.h"
 

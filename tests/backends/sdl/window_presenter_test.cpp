@@ -10,9 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "backends/sdl/frame_convert.h"
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/frame_convert.h"
+#include "backends/present/sharp_scaler.h"
 #include "backends/sdl/window_presenter.h"
+#include "support/scaler_windows.h"
 
 namespace nixor {
 namespace {
@@ -50,21 +51,12 @@ class WindowPresenterTest : public ::testing::Test {
     return out;
   }
   // What the window must show for `frame` with `pointer` on top: the scaler's whole drawing.
-  static std::vector<uint32_t> expected(std::vector<uint8_t> frame, const PointerImage* pointer) {
-    if (pointer != nullptr) {
-      for (int r = 0; r < 16; ++r) {
-        for (int c = 0; c < 16; ++c) {
-          const int x = pointer->left + c, y = pointer->top + r;
-          if ((pointer->rows[r] & (0x8000 >> c)) && x >= 0 && x < kScreenWidthPx && y >= 0 && y < kScreenHeightPx) {
-            frame[static_cast<std::size_t>(y) * kScreenWidthPx + x] = pointer->color;
-          }
-        }
-      }
-    }
+  static std::vector<uint32_t> expected(const std::vector<uint8_t>& frame, const PointerImage* pointer) {
+    const std::vector<uint8_t> shown = test::with_pointer(frame, pointer);
     SharpScaler s;
     s.set_layout(kW, kH, PixelAspect::ega_4_3);
     std::vector<uint32_t> out(static_cast<std::size_t>(kW) * kH, kEgaPalette[0]);
-    s.draw(frame.data(), PixelRect{0, 0, kScreenWidthPx, kScreenHeightPx}, kEgaPalette, out.data(), kW * 4);
+    s.draw(shown.data(), PixelRect{0, 0, kScreenWidthPx, kScreenHeightPx}, kEgaPalette, out.data(), kW * 4);
     for (uint32_t& p : out) p &= 0xFFFFFF;
     return out;
   }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/frame_convert.h"
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/frame_convert.h"
+#include "backends/present/sharp_scaler.h"
 #include "support/posix/renderer_reference.h"
 #include "support/posix/window_test.h"
 #include "support/posix/xvfb.h"
@@ -167,17 +167,8 @@ TEST_F(E2ePictureTest, EveryWindowShowsWhatTheRendererShowedForTheSameSession) {
     HeadlessDevice dev;
     std::vector<uint8_t> seen;
     dev.wait(300).move(kSpotX, kSpotY).wait(300).then([&](HeadlessDevice& d) {
-      seen.assign(d.frame().begin(), d.frame().end());
-      if (const auto& p = d.pointer(); p && p->rows != nullptr) {
-        for (int r = 0; r < 16; ++r) {
-          for (int c = 0; c < 16; ++c) {
-            const int x = p->left + c, y = p->top + r;
-            if ((p->rows[r] & (0x8000 >> c)) && x >= 0 && x < kScreenWidthPx && y >= 0 && y < kScreenHeightPx) {
-              seen[static_cast<std::size_t>(y) * kScreenWidthPx + x] = p->color & 15;
-            }
-          }
-        }
-      }
+      const auto& p = d.pointer();
+      seen = test::with_pointer(std::vector<uint8_t>(d.frame().begin(), d.frame().end()), p ? &*p : nullptr);
     });
     test::run_headless(dev, {"nixorapp", "-S"});
     ASSERT_EQ(seen.size(), menu.size());

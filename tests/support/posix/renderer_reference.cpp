@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "backends/sdl/frame_convert.h"
+#include "backends/present/frame_convert.h"
 
 namespace nixor::test {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/sharp_scaler.h"
 
 namespace nixor::test {
 

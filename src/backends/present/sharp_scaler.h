@@ -40,7 +40,8 @@ ScreenLayout layout_screen(int out_w, int out_h, PixelAspect aspect);
 
 class SharpScaler {
  public:
-  // Prepares the sampling tables for a window of out_w x out_h pixels.
+  // Prepares the sampling tables for a window of out_w x out_h pixels: whatever depends on
+  // the window's size alone is worked out here, once per size, and draw() only reads it.
   void set_layout(int out_w, int out_h, PixelAspect aspect);
   const ScreenLayout& layout() const { return layout_; }
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "backends/sdl/frame_convert.h"
-#include "backends/sdl/sharp_scaler.h"
+#include "backends/present/frame_convert.h"
+#include "backends/present/sharp_scaler.h"
 #include "support/scaler_windows.h"
 
 namespace nixor {
