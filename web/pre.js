@@ -21,16 +21,70 @@ function nixorDescribe(err) {
   return (e.name ? e.name + ': ' : '') + (e.message || String(e));
 }
 
+// How a sync ends, seen on the database's own transactions. Emscripten's IDBFS (3.1.6)
+// listens only for `error` and `complete`, and its error handlers pass on `this.error` of an
+// arrow function, which is undefined. Chromium refuses a write beyond the page's quota by
+// aborting the transaction at its commit, with no error event at all: IDBFS then never calls
+// back, and the program, waiting for the answer to be stored, would wait for good. Firefox
+// reports the quota on the request first; IDBFS cancels that error's abort, so the
+// transaction completes without the piece and IDBFS calls it stored. So every transaction
+// of the sync is watched here: an abort ends the sync with its reason, and a complete after
+// any error ends it with that error.
+var nixorSettleSync = null;
+function nixorWatchTransactions(db) {
+  if (db.nixorWatched) return;
+  db.nixorWatched = true;
+  var open = db.transaction;
+  db.transaction = function () {
+    var transaction = open.apply(db, arguments);
+    var settle = nixorSettleSync;
+    var failed = null;
+    if (!settle) return transaction;
+    transaction.addEventListener('error', function (e) {
+      failed = failed || (e.target && e.target.error) || transaction.error ||
+               new DOMException('A write to the storage failed.', 'UnknownError');
+    });
+    transaction.addEventListener('abort', function () {
+      settle(transaction.error || failed ||
+             new DOMException('The browser cancelled the write.', 'AbortError'));
+    });
+    transaction.addEventListener('complete', function () {
+      if (failed) settle(failed);
+    });
+    return transaction;
+  };
+}
+// Called before the storage is mounted: IDBFS is defined further down in nixorapp.js than
+// this file's text.
+function nixorWatchStorage() {
+  var getDB = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    getDB(name, function (err, db) {
+      if (db) nixorWatchTransactions(db);
+      callback(err, db);
+    });
+  };
+}
+
 // One sync at a time: IDBFS compares the whole tree with the database, and two at once
-// would each write what the other wrote.
+// would each write what the other wrote. A sync ends once: the first of IDBFS's own answer
+// and what its transactions showed counts.
 var nixorSyncing = Promise.resolve();
 function nixorSync(populate) {
   var run = nixorSyncing.then(function () {
     return new Promise(function (resolve) {
+      var settled = false;
+      var settle = function (err) {
+        if (settled) return;
+        settled = true;
+        if (nixorSettleSync === settle) nixorSettleSync = null;
+        resolve(err || null);
+      };
+      nixorSettleSync = settle;
       try {
-        FS.syncfs(populate, function (err) { resolve(err || null); });
+        FS.syncfs(populate, settle);
       } catch (e) {
-        resolve(e);
+        settle(e);
       }
     });
   });
@@ -50,6 +104,7 @@ Module.nixorStore = function () {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  nixorWatchStorage();
   FS.mkdir(NIXOR_DIR);
   FS.mount(IDBFS, {}, NIXOR_DIR);
   FS.chdir(NIXOR_DIR);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, newPage, saveRgb, serve,
+  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, launchWithProfile, newPage, saveRgb, serve,
 } from './support.mjs';
 
 // The screen at scale 1 with square pixels: the canvas then holds exactly the 640 x 350
@@ -361,5 +361,88 @@ describe('nixorapp in the browser', () => {
     // The desktop file for the same keys ends after the handle; here the form ended there.
     assert.deepEqual(await download(page), kept.app);
     await context.close();
+  });
+
+  // The quota as Chromium enforces it: a write beyond it aborts the whole IndexedDB
+  // transaction at its commit, with no error event on any request. At each size the form
+  // ends at another point (at the smallest the opening text with the title picture is
+  // refused and the form does not start), as with a full disk: the reason on the page and at
+  // the end, the keys still the program's, and the stored file, every answer before the
+  // refused piece, kept over a reload. One origin (a server of its own) per size, so that
+  // each starts with empty storage.
+  test('a quota used up at any answer ends the form with the reason, and a reload finds what was stored', async () => {
+    const answers = [...kUniversal, ...kArtist];
+    const typed = (a) => a.replace(/ë/g, '\x89') + '\r';
+    // The desktop's screen after each answer: the next prompt, and the menu after the last.
+    const script = [{ wait: 100 }, { keys: 'a' }];
+    answers.forEach((a, i) => script.push({ keys: typed(a) }, { frame: 'answer' + i }));
+    const frames = desktopRun(script, ['--square-pixels']).frames;
+    const shown = answers.map((a, i) => rgbHash(frames['answer' + i]));
+    // The desktop's file once the first n answers are in (with the text that follows them).
+    const fileAfter = (n) => desktopRun([{ wait: 100 }, { keys: 'a' }, ...answers.slice(0, n).map((a) => ({ keys: typed(a) }))]).app;
+    const menuHash = rgbHash(menu);
+    const panelHash = rgbHash(panel);
+    const browserWithProfile = await launchWithProfile();
+    const { context } = browserWithProfile;
+    await exactCanvas(context);
+    const ends = new Set();
+    const sites = [];
+    try {
+      for (const quota of [30000, 60000, 70000]) {
+        const site = await serve();
+        sites.push(site);
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: quota });
+        await page.goto(site.url + kExact);
+        await expectCanvas(page, menu, 'menu-quota');
+        await page.keyboard.press('a');
+        // The first question, once the opening text is stored (the panel may show while it
+        // is being stored), or the menu again with the reason on the page.
+        const opened = await eventually(async () => {
+          const c = await canvasHash(page);
+          return c.hash === panelHash ? 'panel' :
+            c.hash === menuHash && (await page.textContent('#notice')) ? 'refused' : null;
+        });
+        assert.ok(opened, `quota ${quota}: the form opens, or the page says why not`);
+        // The number of answers stored before the refused piece; -1: the opening text.
+        let stored = opened === 'refused' ? -1 : answers.length;
+        for (let i = 0; opened === 'panel' && i < answers.length; i++) {
+          await answer(page, answers[i]);
+          // The next prompt as on the desktop, or the menu: the form ended at this answer.
+          const next = await eventually(async () => {
+            const c = await canvasHash(page);
+            return c.hash === menuHash ? 'menu' : c.hash === shown[i] ? 'prompt' : null;
+          });
+          assert.ok(next, `quota ${quota}: the page answers after answer ${i + 1}`);
+          if (next === 'menu' && (i < answers.length - 1 || await page.textContent('#notice'))) {
+            stored = i;
+            break;
+          }
+        }
+        assert.ok(stored < answers.length, `quota ${quota}: the form ends`);
+        ends.add(stored);
+        assert.match(await page.textContent('#notice'), /did not keep the last answer/);
+        await expectCanvas(page, menu, 'menu-after-quota');
+        assert.ok(await quit(page), `quota ${quota}: Quit ends the program`);
+        assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
+        // The file as stored: every answer before the refused piece, at most the text that
+        // follows them (a banner), never the refused answer.
+        const lower = stored < 0 ? Buffer.alloc(0) : fileAfter(stored);
+        const upper = fileAfter(Math.max(stored + 1, 0));
+        const bytes = async () => Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || [])));
+        const kept = await bytes();
+        assert.ok(kept.length >= lower.length && kept.length < upper.length && kept.equals(upper.subarray(0, kept.length)),
+                  `quota ${quota}, ${stored} answers stored: ${kept.length} bytes kept, ${lower.length} to ${upper.length} expected`);
+        await page.reload();
+        await expectCanvas(page, menu, 'menu-after-quota-reload');
+        assert.deepEqual(await bytes(), kept);
+        await page.close();
+      }
+    } finally {
+      await browserWithProfile.close();
+      for (const site of sites) site.close();
+    }
+    assert.equal(ends.size, 3, `each quota ends the form at another point (${[...ends]})`);
   });
 });
