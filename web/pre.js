@@ -18,7 +18,9 @@ function nixorStorageProblem(why) {
 function nixorDescribe(err) {
   if (!err) return 'unknown error';
   var e = err.target && err.target.error ? err.target.error : err;
-  return (e.name ? e.name + ': ' : '') + (e.message || String(e));
+  var message = e.message || String(e);
+  // Chromium's quota error says nothing but its own name.
+  return e.name && message !== e.name ? e.name + ': ' + message : e.name || message;
 }
 
 // How a sync ends, seen on the database's own transactions. Emscripten's IDBFS (3.1.6)
@@ -97,8 +99,10 @@ Module.nixorStore = function () {
   return nixorSync(false).then(function (err) {
     if (!err) return 0;
     var e = err.target && err.target.error ? err.target.error : err;
-    nixorStorageProblem('the browser did not keep the last answer (' + nixorDescribe(err) + ').');
-    return e && e.name === 'QuotaExceededError' ? 1 : 2;
+    var full = e && e.name === 'QuotaExceededError';
+    nixorStorageProblem((full ? 'the browser\'s storage for this page is full, so it ' : 'the browser ') +
+                        'did not keep the last answer (' + nixorDescribe(err) + ').');
+    return full ? 1 : 2;
   });
 };
 

@@ -318,6 +318,34 @@ describe('nixorapp in the browser', () => {
     await page.context().close();
   });
 
+  // In the browser the address is the command line. No part of it may take NIXOR.APP out of
+  // the stored folder (elsewhere it would be in memory only: nothing kept, nothing to
+  // download), and none may keep the program from starting; what is left out is said on the
+  // page, and the rest is taken (--square-pixels, seen in the exact menu).
+  test('an address with --dir or with parts that cannot be decoded runs the form in the stored folder and says what it left out', async () => {
+    const cases = [
+      ['?--dir=/tmp&--square-pixels', [/In the address: --dir=\/tmp ignored: .*kept only in the page's own storage/]],
+      ['?%E0%A4%A&--square-pixels&--dir&%', [/Left out of the address.*: %E0%A4%A$/m, /: %$/m, /--dir ignored/]],
+    ];
+    const handle = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Zed Nix\r' }]).app;
+    const bytes = async (page) => Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || [])));
+    for (const [address, said] of cases) {
+      const { context, page } = await newPage(browser);
+      await exactCanvas(context);
+      await page.goto(server.url + address);
+      await expectCanvas(page, menu, 'menu-address');
+      const notice = await page.textContent('#notice');
+      for (const words of said) assert.match(notice, words, address);
+      await openForm(page, 'a', menu);
+      await answer(page, 'Zed Nix');
+      assert.ok(await eventually(async () => (await bytes(page)).length === handle.length), `${address}: the answer is stored`);
+      await page.reload();
+      await expectCanvas(page, menu, 'menu-address-reload');
+      assert.deepEqual(await bytes(page), handle, address);
+      await context.close();
+    }
+  });
+
   test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
     const { context, page } = await newPage(browser);
     await exactCanvas(context);
@@ -422,7 +450,7 @@ describe('nixorapp in the browser', () => {
         }
         assert.ok(stored < answers.length, `quota ${quota}: the form ends`);
         ends.add(stored);
-        assert.match(await page.textContent('#notice'), /did not keep the last answer/);
+        assert.match(await page.textContent('#notice'), /storage for this page is full, so it did not keep the last answer/);
         await expectCanvas(page, menu, 'menu-after-quota');
         assert.ok(await quit(page), `quota ${quota}: Quit ends the program`);
         assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
