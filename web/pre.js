@@ -27,11 +27,11 @@ function nixorDescribe(err) {
 // listens only for `error` and `complete`, and its error handlers pass on `this.error` of an
 // arrow function, which is undefined. Chromium refuses a write beyond the page's quota by
 // aborting the transaction at its commit, with no error event at all: IDBFS then never calls
-// back, and the program, waiting for the answer to be stored, would wait for good. Firefox
-// reports the quota on the request first; IDBFS cancels that error's abort, so the
-// transaction completes without the piece and IDBFS calls it stored. So every transaction
-// of the sync is watched here: an abort ends the sync with its reason, and a complete after
-// any error ends it with that error.
+// back, and the program, waiting for the answer to be stored, would wait for good. A request
+// that fails instead has its error cancelled by IDBFS's handler (preventDefault), so the
+// transaction completes without that piece and IDBFS calls the sync done. So every
+// transaction of a sync is watched here: an abort ends the sync with its reason, and a
+// complete after any error ends it with that error.
 var nixorSettleSync = null;
 function nixorWatchTransactions(db) {
   if (db.nixorWatched) return;
