@@ -59,7 +59,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
-      dir_option = &a;
+      // Where only one folder keeps the answers, the run goes on there rather than not at
+      // all: a link to the page with ?--dir must not cost the applicant the form.
+      const std::string refused = nixor::folder_choice_refused();
+      if (refused.empty()) {
+        dir_option = &a;
+      } else {
+        std::fprintf(stderr, "nixorapp: %s ignored: %s\n", a.c_str(), refused.c_str());
+      }
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--quit-after-first-frame") {

@@ -18,19 +18,75 @@ function nixorStorageProblem(why) {
 function nixorDescribe(err) {
   if (!err) return 'unknown error';
   var e = err.target && err.target.error ? err.target.error : err;
-  return (e.name ? e.name + ': ' : '') + (e.message || String(e));
+  var message = e.message || String(e);
+  // Chromium's quota error says nothing but its own name.
+  return e.name && message !== e.name ? e.name + ': ' + message : e.name || message;
+}
+
+// How a sync ends, seen on the database's own transactions. Emscripten's IDBFS (3.1.6)
+// listens only for `error` and `complete`, and its error handlers pass on `this.error` of an
+// arrow function, which is undefined. Chromium refuses a write beyond the page's quota by
+// aborting the transaction at its commit, with no error event at all: IDBFS then never calls
+// back, and the program, waiting for the answer to be stored, would wait for good. A request
+// that fails instead has its error cancelled by IDBFS's handler (preventDefault), so the
+// transaction completes without that piece and IDBFS calls the sync done. So every
+// transaction of a sync is watched here: an abort ends the sync with its reason, and a
+// complete after any error ends it with that error.
+var nixorSettleSync = null;
+function nixorWatchTransactions(db) {
+  if (db.nixorWatched) return;
+  db.nixorWatched = true;
+  var open = db.transaction;
+  db.transaction = function () {
+    var transaction = open.apply(db, arguments);
+    var settle = nixorSettleSync;
+    var failed = null;
+    if (!settle) return transaction;
+    transaction.addEventListener('error', function (e) {
+      failed = failed || (e.target && e.target.error) || transaction.error ||
+               new DOMException('A write to the storage failed.', 'UnknownError');
+    });
+    transaction.addEventListener('abort', function () {
+      settle(transaction.error || failed ||
+             new DOMException('The browser cancelled the write.', 'AbortError'));
+    });
+    transaction.addEventListener('complete', function () {
+      if (failed) settle(failed);
+    });
+    return transaction;
+  };
+}
+// Called before the storage is mounted: IDBFS is defined further down in nixorapp.js than
+// this file's text.
+function nixorWatchStorage() {
+  var getDB = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    getDB(name, function (err, db) {
+      if (db) nixorWatchTransactions(db);
+      callback(err, db);
+    });
+  };
 }
 
 // One sync at a time: IDBFS compares the whole tree with the database, and two at once
-// would each write what the other wrote.
+// would each write what the other wrote. A sync ends once: the first of IDBFS's own answer
+// and what its transactions showed counts.
 var nixorSyncing = Promise.resolve();
 function nixorSync(populate) {
   var run = nixorSyncing.then(function () {
     return new Promise(function (resolve) {
+      var settled = false;
+      var settle = function (err) {
+        if (settled) return;
+        settled = true;
+        if (nixorSettleSync === settle) nixorSettleSync = null;
+        resolve(err || null);
+      };
+      nixorSettleSync = settle;
       try {
-        FS.syncfs(populate, function (err) { resolve(err || null); });
+        FS.syncfs(populate, settle);
       } catch (e) {
-        resolve(e);
+        settle(e);
       }
     });
   });
@@ -43,13 +99,16 @@ Module.nixorStore = function () {
   return nixorSync(false).then(function (err) {
     if (!err) return 0;
     var e = err.target && err.target.error ? err.target.error : err;
-    nixorStorageProblem('the browser did not keep the last answer (' + nixorDescribe(err) + ').');
-    return e && e.name === 'QuotaExceededError' ? 1 : 2;
+    var full = e && e.name === 'QuotaExceededError';
+    nixorStorageProblem((full ? 'the browser\'s storage for this page is full, so it ' : 'the browser ') +
+                        'did not keep the last answer (' + nixorDescribe(err) + ').');
+    return full ? 1 : 2;
   });
 };
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  nixorWatchStorage();
   FS.mkdir(NIXOR_DIR);
   FS.mount(IDBFS, {}, NIXOR_DIR);
   FS.chdir(NIXOR_DIR);

@@ -5,6 +5,11 @@
 
 namespace nixor {
 
+// "" where the program may be sent to another folder (--dir); otherwise why it may not. In
+// the browser NIXOR.APP is kept only in the page's stored folder, the current directory at
+// start (web/durable.cpp): in any other folder it would live in memory and go with the page.
+std::string folder_choice_refused();
+
 // Changes the current directory to `path`. Returns "" when done, otherwise the system's
 // reason ("No such file or directory", "Not a directory", ...).
 std::string enter_folder(const std::string& path);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, newPage, saveRgb, serve,
+  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, launchWithProfile, newPage, saveRgb, serve,
 } from './support.mjs';
 
 // The screen at scale 1 with square pixels: the canvas then holds exactly the 640 x 350
@@ -318,6 +318,34 @@ describe('nixorapp in the browser', () => {
     await page.context().close();
   });
 
+  // In the browser the address is the command line. No part of it may take NIXOR.APP out of
+  // the stored folder (elsewhere it would be in memory only: nothing kept, nothing to
+  // download), and none may keep the program from starting; what is left out is said on the
+  // page, and the rest is taken (--square-pixels, seen in the exact menu).
+  test('an address with --dir or with parts that cannot be decoded runs the form in the stored folder and says what it left out', async () => {
+    const cases = [
+      ['?--dir=/tmp&--square-pixels', [/In the address: --dir=\/tmp ignored: .*kept only in the page's own storage/]],
+      ['?%E0%A4%A&--square-pixels&--dir&%', [/Left out of the address.*: %E0%A4%A$/m, /: %$/m, /--dir ignored/]],
+    ];
+    const handle = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Zed Nix\r' }]).app;
+    const bytes = async (page) => Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || [])));
+    for (const [address, said] of cases) {
+      const { context, page } = await newPage(browser);
+      await exactCanvas(context);
+      await page.goto(server.url + address);
+      await expectCanvas(page, menu, 'menu-address');
+      const notice = await page.textContent('#notice');
+      for (const words of said) assert.match(notice, words, address);
+      await openForm(page, 'a', menu);
+      await answer(page, 'Zed Nix');
+      assert.ok(await eventually(async () => (await bytes(page)).length === handle.length), `${address}: the answer is stored`);
+      await page.reload();
+      await expectCanvas(page, menu, 'menu-address-reload');
+      assert.deepEqual(await bytes(page), handle, address);
+      await context.close();
+    }
+  });
+
   test('storage the browser refuses is an unwritable NIXOR.APP: no file, the reason at the end and on the page', async () => {
     const { context, page } = await newPage(browser);
     await exactCanvas(context);
@@ -334,32 +362,131 @@ describe('nixorapp in the browser', () => {
     await context.close();
   });
 
-  test('a full quota mid-form ends it with the reason, and the file holds what was kept', async () => {
-    const { context, page } = await newPage(browser);
+  // The third store of the file (the opening text, then the handle) is refused, in the two
+  // ways a browser refuses a write before its commit: put() throws (a full quota), or its
+  // request fails with an error event, which the file system layer cancels and would then
+  // report the sync as done.
+  test('a store refused mid-form ends it with the reason, and the file holds what was kept, also after a reload', async () => {
+    const refusals = [
+      ['thrown', /Error: cannot write NIXOR\.APP: No space left on device/],
+      ['failed request', /Error: cannot write NIXOR\.APP: Permission denied/],
+    ];
+    const kept = desktopRun(keysFor([['a', ['Zed Nix']]])).app;
+    for (const [how, reason] of refusals) {
+      const { context, page } = await newPage(browser);
+      await exactCanvas(context);
+      await context.addInitScript((how) => {
+        const put = IDBObjectStore.prototype.put;
+        let stores = 0;
+        IDBObjectStore.prototype.put = function (value, key) {
+          if (String(key).endsWith('NIXOR.APP') && ++stores >= 3) {
+            if (how === 'thrown') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            // add() of a key that is there fails on the request (ConstraintError).
+            return IDBObjectStore.prototype.add.call(this, value, key);
+          }
+          return put.call(this, value, key);
+        };
+      }, how);
+      await page.goto(server.url + kExact);
+      await openForm(page, 'a', menu);
+      await answer(page, 'Zed Nix');
+      await answer(page, 'Ann');
+      await expectCanvas(page, menu, 'menu-after-refusal');
+      assert.ok(await quit(page), `${how}: the program ends`);
+      assert.match(await page.inputValue('#output'), reason);
+      assert.match(await page.textContent('#notice'), /did not keep the last answer/);
+      // The desktop file for the same keys ends after the handle; here the form ended there.
+      assert.deepEqual(await download(page), kept, how);
+      await page.reload();
+      await expectCanvas(page, menu, 'menu-after-refusal-reload');
+      assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || []))), kept, how);
+      await context.close();
+    }
+  });
+
+  // The quota as Chromium enforces it: a write beyond it aborts the whole IndexedDB
+  // transaction at its commit, with no error event on any request. The smallest size cannot
+  // hold the opening text with the title picture, so the form does not start; the others
+  // end it at a later answer (about the tenth at 60,000 bytes). At each, as with a full
+  // disk: the reason on the page and at the end, the keys still the program's, and the
+  // stored file, every answer before the refused piece, kept over a reload. One origin (a
+  // server of its own) per size, so that each starts with empty storage.
+  test('a quota used up at any answer ends the form with the reason, and a reload finds what was stored', async () => {
+    const answers = [...kUniversal, ...kArtist];
+    const typed = (a) => a.replace(/ë/g, '\x89') + '\r';
+    // The desktop's screen after each answer: the next prompt, and the menu after the last.
+    const script = [{ wait: 100 }, { keys: 'a' }];
+    answers.forEach((a, i) => script.push({ keys: typed(a) }, { frame: 'answer' + i }));
+    const frames = desktopRun(script, ['--square-pixels']).frames;
+    const shown = answers.map((a, i) => rgbHash(frames['answer' + i]));
+    // The desktop's file once the first n answers are in (with the text that follows them).
+    const fileAfter = (n) => desktopRun([{ wait: 100 }, { keys: 'a' }, ...answers.slice(0, n).map((a) => ({ keys: typed(a) }))]).app;
+    const menuHash = rgbHash(menu);
+    const panelHash = rgbHash(panel);
+    const browserWithProfile = await launchWithProfile();
+    const { context } = browserWithProfile;
     await exactCanvas(context);
-    // The third store of the file (the opening text, then the handle) is refused as a full
-    // quota is.
-    await context.addInitScript(() => {
-      const put = IDBObjectStore.prototype.put;
-      let stores = 0;
-      IDBObjectStore.prototype.put = function (value, key) {
-        if (String(key).endsWith('NIXOR.APP') && ++stores >= 3) {
-          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    const ends = new Set();
+    const sites = [];
+    try {
+      for (const quota of [30000, 60000, 64000]) {
+        const site = await serve();
+        sites.push(site);
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: quota });
+        await page.goto(site.url + kExact);
+        await expectCanvas(page, menu, 'menu-quota');
+        await page.keyboard.press('a');
+        // The first question, once the opening text is stored (the panel may show while it
+        // is being stored), or the menu again with the reason on the page.
+        const opened = await eventually(async () => {
+          const c = await canvasHash(page);
+          return c.hash === panelHash ? 'panel' :
+            c.hash === menuHash && (await page.textContent('#notice')) ? 'refused' : null;
+        });
+        assert.ok(opened, `quota ${quota}: the form opens, or the page says why not`);
+        // The number of answers stored before the refused piece; -1: the opening text.
+        let stored = opened === 'refused' ? -1 : answers.length;
+        for (let i = 0; opened === 'panel' && i < answers.length; i++) {
+          await answer(page, answers[i]);
+          // The next prompt as on the desktop, or the menu: the form ended at this answer.
+          const next = await eventually(async () => {
+            const c = await canvasHash(page);
+            return c.hash === menuHash ? 'menu' : c.hash === shown[i] ? 'prompt' : null;
+          }, 20000, 10);
+          assert.ok(next, `quota ${quota}: the page answers after answer ${i + 1}`);
+          if (next === 'menu' && (i < answers.length - 1 || await page.textContent('#notice'))) {
+            stored = i;
+            break;
+          }
         }
-        return put.call(this, value, key);
-      };
-    });
-    await page.goto(server.url + kExact);
-    await openForm(page, 'a', menu);
-    await answer(page, 'Zed Nix');
-    await answer(page, 'Ann');
-    await expectCanvas(page, menu, 'menu-after-quota');
-    assert.ok(await quit(page), 'the program ends');
-    assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
-    assert.match(await page.textContent('#notice'), /did not keep the last answer/);
-    const kept = desktopRun(keysFor([['a', ['Zed Nix']]]));
-    // The desktop file for the same keys ends after the handle; here the form ended there.
-    assert.deepEqual(await download(page), kept.app);
-    await context.close();
+        assert.ok(stored < answers.length, `quota ${quota}: the form ends`);
+        ends.add(stored);
+        assert.match(await page.textContent('#notice'), /storage for this page is full, so it did not keep the last answer/);
+        await expectCanvas(page, menu, 'menu-after-quota');
+        assert.ok(await quit(page), `quota ${quota}: Quit ends the program`);
+        assert.match(await page.inputValue('#output'), /Error: cannot write NIXOR\.APP: No space left on device/);
+        // The file as stored: every answer before the refused piece, at most the text that
+        // follows them (a banner), never the refused answer.
+        const lower = stored < 0 ? Buffer.alloc(0) : fileAfter(stored);
+        const upper = fileAfter(Math.max(stored + 1, 0));
+        const bytes = async () => Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || [])));
+        const kept = await bytes();
+        assert.ok(kept.length >= lower.length && kept.length < upper.length && kept.equals(upper.subarray(0, kept.length)),
+                  `quota ${quota}, ${stored} answers stored: ${kept.length} bytes kept, ${lower.length} to ${upper.length} expected`);
+        await page.reload();
+        await expectCanvas(page, menu, 'menu-after-quota-reload');
+        assert.deepEqual(await bytes(), kept);
+        await page.close();
+      }
+    } finally {
+      await browserWithProfile.close();
+      for (const site of sites) site.close();
+    }
+    // Where a size ends the form varies a little from run to run (Chromium checks the
+    // quota against a cached allowance and the database's size on disk, which its
+    // compaction changes), so only both paths are required: before the form, and within it.
+    assert.ok(ends.has(-1) && [...ends].some((n) => n >= 1), `the form did not start, and ended mid-way (${[...ends]})`);
   });
 });

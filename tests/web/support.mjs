@@ -43,10 +43,30 @@ function chromiumPath() {
 }
 
 // Debian's Chromium, headless. Its sandbox cannot start as root, so only then it is off.
-export async function launch() {
+function chromiumOptions() {
   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  return { executablePath: chromiumPath(), headless: true, args };
+}
+export async function launch() {
+  return chromium.launch(chromiumOptions());
+}
+
+// Chromium with a profile on disk, as a person's browser keeps the page's storage: its
+// IndexedDB counts against the quota what each write adds, where the in-memory storage of a
+// new context (launch()'s) counts it in blocks of 24 KB. `close` removes the profile.
+export async function launchWithProfile(viewport = { width: 900, height: 600 }) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nixor-web-profile-'));
+  const context = await chromium.launchPersistentContext(dir, {
+    ...chromiumOptions(), viewport, deviceScaleFactor: 1, acceptDownloads: true,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
 }
 
 // A page of its own (its own storage), with the browser's viewport at scale 1.

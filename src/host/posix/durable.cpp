@@ -1,10 +1,15 @@
 #include "host/posix/durable.h"
 
+#include "host/folders.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace nixor {
+
+// A disk keeps the file in any folder.
+std::string folder_choice_refused() { return {}; }
 
 bool storage_usable(int& err) {
   err = 0;

@@ -4,6 +4,8 @@
 // program goes on: the browser's counterpart of the sync per answer on a disk.
 #include "host/posix/durable.h"
 
+#include "host/folders.h"
+
 #include <emscripten.h>
 
 #include <cerrno>
@@ -23,6 +25,10 @@ EM_ASYNC_JS(int, store_files, (), {
 });
 
 }  // namespace
+
+std::string folder_choice_refused() {
+  return "in the browser NIXOR.APP is kept only in the page's own storage";
+}
 
 bool storage_usable(int& err) {
   err = 0;

@@ -18,6 +18,9 @@ DWORD attributes_of(const std::string& path) {
 
 }  // namespace
 
+// A disk keeps the file in any folder.
+std::string folder_choice_refused() { return {}; }
+
 std::string enter_folder(const std::string& path) {
   if (path.empty()) return "no folder given";
   std::wstring wide;
