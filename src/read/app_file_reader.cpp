@@ -616,11 +616,40 @@ std::string screen_text(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// `bytes` with each byte that is not part of UTF-8 as \xNN, and with `controls` each control
+// character too.
+std::string escaped(std::string_view bytes, bool controls) {
+  std::string out;
+  char32_t cp = 0;
+  auto hex = [&](std::string_view raw) {
+    for (char c : raw) {
+      char esc[5];
+      std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += esc;
+    }
+  };
+  for (std::size_t pos = 0, start = 0; next_utf8(bytes, pos, cp); start = pos) {
+    const std::string_view raw = bytes.substr(start, pos - start);
+    const bool invalid = cp == U'\uFFFD' && raw.size() == 1;
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+    if (invalid || (controls && control)) {
+      hex(raw);
+    } else {
+      out += raw;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool write_json(const ParsedFile& file, std::string_view file_name, const Sink& sink) {
   JsonWriter w(&sink);
   w.open('{');
   w.key("file");
-  w.text(is_utf8(file_name) ? std::string(file_name) : printable_name(file_name));
+  w.text(escaped(file_name, /*controls=*/false));
   w.key("size");
   w.number(file.size);
   json_lines(w, "other_lines", file.other);
@@ -796,27 +825,6 @@ bool is_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string printable_name(std::string_view bytes) {
-  std::string out;
-  char32_t cp = 0;
-  auto hex = [&](std::string_view raw) {
-    for (char c : raw) {
-      char esc[5];
-      std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += esc;
-    }
-  };
-  for (std::size_t pos = 0, start = 0; next_utf8(bytes, pos, cp); start = pos) {
-    const std::string_view raw = bytes.substr(start, pos - start);
-    const bool invalid = cp == U'\uFFFD' && raw.size() == 1;
-    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-    if (invalid || control) {
-      hex(raw);
-    } else {
-      out += raw;
-    }
-  }
-  return out;
-}
+std::string printable_name(std::string_view bytes) { return escaped(bytes, /*controls=*/true); }
 
 }  // namespace nixor::read

@@ -114,8 +114,8 @@ using Sink = std::function<bool(std::string_view)>;
 
 // The parsed file as one JSON document, and as CSV with one row per application, given to
 // `sink` in pieces of about 64 KiB; false when the sink refused one. `file_name` is the
-// system's bytes: given as they are when they are UTF-8, escaped as printable_name does
-// otherwise (never through code page 437, which is the file's contents' encoding only).
+// system's bytes (UTF-8 here, not the code page 437 of the file's contents): given as they
+// are, each byte that is not part of UTF-8 as the text \xNN.
 bool write_json(const ParsedFile& file, std::string_view file_name, const Sink& sink);
 bool write_csv(const ParsedFile& file, const Sink& sink);
 // The same, whole, in one string.
