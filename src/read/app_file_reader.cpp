@@ -189,9 +189,14 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
   b.number = number;
   b.line = line;
   const std::string_view rest = line.text.substr(opening.size());
+  // A line longer than the three answers and their two blanks (edited by hand) fits no
+  // split; looking for one among all its blanks took the square of their number (a line of
+  // 40,000 blanks 0.9 s, one of 8 MiB hours).
   std::vector<std::size_t> gaps;
-  for (std::size_t i = 0; i < rest.size(); ++i)
-    if (rest[i] == ' ') gaps.push_back(i);
+  if (rest.size() <= kNameMax + kPhoneMax + kNupMax + 2) {
+    for (std::size_t i = 0; i < rest.size(); ++i)
+      if (rest[i] == ' ') gaps.push_back(i);
+  }
 
   if (!line.ended) {
     // A torn board line holds the name, or the name and the phone number: the NUP is written
@@ -236,7 +241,8 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
     }
   }
   // A line that fits no split (edited by hand) is split at its first and last blank.
-  if (!best && gaps.size() >= 2) best = Split{gaps.front(), gaps.back()};
+  const std::size_t first_blank = rest.find(' '), last_blank = rest.rfind(' ');
+  if (!best && first_blank != last_blank) best = Split{first_blank, last_blank};
   b.ambiguous = candidates != 1;
   if (!best) {
     b.name = rest;

@@ -101,6 +101,8 @@ TEST_F(ReaderMemory, TheSplitViewsTakeAFewTimesTheFilesSizeWhateverItHolds) {
       {"universal banners, each a run", repeated(banner_line(kUniversalForm.title) + crlf, kSize)},
       {"logo headings, each a run", repeated(heading, kSize)},
       {"board lines", repeated(courier + boards, kSize)},
+      // Edited by hand: the split of a board line once took the square of its blanks' number.
+      {"a board line of blanks", courier + std::string(kCourierBoards[0].name.label) + std::string(kSize, ' ') + crlf},
       {"answers", repeated(vga_answers, kSize)},
       // Each line a torn "x" and the logo's first line glued to it.
       {"torn lines", vga + repeated("x" + std::string(kLogoLines[0]) + crlf, kSize)},
