@@ -182,9 +182,9 @@ std::size_t blanks(std::string_view s) { return static_cast<std::size_t>(std::co
 
 BoardAnswer parse_board(const Line& line, std::string_view opening, int number, const Board& limits) {
   // What the line editor lets each of the three answers hold.
-  const auto kNameMax = static_cast<std::size_t>(limits.name.max_length);
-  const auto kPhoneMax = static_cast<std::size_t>(limits.phone.max_length);
-  const auto kNupMax = static_cast<std::size_t>(limits.nup.max_length);
+  const auto name_max = static_cast<std::size_t>(limits.name.max_length);
+  const auto phone_max = static_cast<std::size_t>(limits.phone.max_length);
+  const auto nup_max = static_cast<std::size_t>(limits.nup.max_length);
   BoardAnswer b;
   b.number = number;
   b.line = line;
@@ -193,7 +193,7 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
   // split; looking for one among all its blanks took the square of their number (a line of
   // 40,000 blanks 0.9 s, one of 8 MiB hours).
   std::vector<std::size_t> gaps;
-  if (rest.size() <= kNameMax + kPhoneMax + kNupMax + 2) {
+  if (rest.size() <= name_max + phone_max + nup_max + 2) {
     for (std::size_t i = 0; i < rest.size(); ++i)
       if (rest[i] == ' ') gaps.push_back(i);
   }
@@ -201,11 +201,11 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
   if (!line.ended) {
     // A torn board line holds the name, or the name and the phone number: the NUP is written
     // with the line end in one piece.
-    int candidates = rest.size() <= kNameMax ? 1 : 0;
+    int candidates = rest.size() <= name_max ? 1 : 0;
     std::optional<std::size_t> best;
     for (std::size_t g : gaps) {
       const std::string_view name = rest.substr(0, g), phone = rest.substr(g + 1);
-      if (name.size() > kNameMax || phone.size() > kPhoneMax) continue;
+      if (name.size() > name_max || phone.size() > phone_max) continue;
       ++candidates;
       if (!phone.empty() && is_phone_like(phone)) best = g;
     }
@@ -230,12 +230,12 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
   auto score = [&](Split s) {
     const std::string_view phone = rest.substr(s.i + 1, s.j - s.i - 1), nup = rest.substr(s.j + 1);
     return std::array<std::size_t, 3>{is_phone_like(phone) ? 0u : 1u, blanks(nup),
-                                      kPhoneMax - std::min(kPhoneMax, phone.size())};
+                                      phone_max - std::min(phone_max, phone.size())};
   };
   for (std::size_t a = 0; a < gaps.size(); ++a) {
     for (std::size_t c = a + 1; c < gaps.size(); ++c) {
       const Split s{gaps[a], gaps[c]};
-      if (s.i > kNameMax || s.j - s.i - 1 > kPhoneMax || rest.size() - s.j - 1 > kNupMax) continue;
+      if (s.i > name_max || s.j - s.i - 1 > phone_max || rest.size() - s.j - 1 > nup_max) continue;
       ++candidates;
       if (!best || score(s) < score(*best)) best = s;
     }
@@ -433,20 +433,22 @@ void json_string(std::string_view bytes, std::string& out) { json_text(to_utf8(b
 // What is written, handed to the sink whenever it has grown past a piece.
 class Output {
  public:
-  explicit Output(const Sink* sink) : sink_(sink) {}
+  explicit Output(const Sink& sink) : sink_(sink) {}
   std::string out;
 
-  // False once the sink has refused a piece; nothing more is worth writing then.
-  bool flush(bool all = false) {
-    if (sink_ == nullptr || !ok_ || (!all && out.size() < kPiece)) return ok_;
-    ok_ = (*sink_)(out);
+  // Hands what is written to the sink once it is a piece; false once the sink has refused
+  // one, when nothing more is worth writing.
+  bool flush() { return out.size() < kPiece ? ok_ : finish(); }
+  // Hands all that is written to the sink.
+  bool finish() {
+    if (ok_) ok_ = sink_(out);
     out.clear();
     return ok_;
   }
 
  private:
   static constexpr std::size_t kPiece = 64 * 1024;
-  const Sink* sink_;
+  const Sink& sink_;
   bool ok_ = true;
 };
 
@@ -573,9 +575,9 @@ void json_section(JsonWriter& w, const Section& s) {
   w.close('}');
 }
 
-// A spreadsheet takes a cell that begins with one of these for a formula, also after
-// blanks, which a spreadsheet may drop when it imports the cell; the answers are an applicant's free
-// text, so such a cell gets a leading apostrophe (OWASP's advice).
+// A spreadsheet takes a cell that begins with one of these for a formula, also after blanks
+// (it may drop them when it imports the cell); the answers are an applicant's free text, so
+// such a cell gets a leading apostrophe (OWASP's advice).
 bool looks_like_formula(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
   return first != std::string_view::npos &&
@@ -652,7 +654,7 @@ std::string escaped(std::string_view bytes, bool controls) {
 }  // namespace
 
 bool write_json(const ParsedFile& file, std::string_view file_name, const Sink& sink) {
-  JsonWriter w(&sink);
+  JsonWriter w(sink);
   w.open('{');
   w.key("file");
   w.text(escaped(file_name, /*controls=*/false));
@@ -685,7 +687,7 @@ bool write_json(const ParsedFile& file, std::string_view file_name, const Sink& 
   w.close(']');
   w.close('}');
   w.out += '\n';
-  return w.flush(/*all=*/true);
+  return w.finish();
 }
 
 std::string to_json(const ParsedFile& file, std::string_view file_name) {
@@ -719,7 +721,7 @@ bool write_csv(const ParsedFile& file, const Sink& sink) {
     return static_cast<std::size_t>(std::find(header.begin() + static_cast<std::ptrdiff_t>(from), header.end(), name) - header.begin());
   };
 
-  Output output(&sink);
+  Output output(sink);
   auto row = [&](const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) output.out += ',';
@@ -767,7 +769,7 @@ bool write_csv(const ParsedFile& file, const Sink& sink) {
       if (!row(cells)) return false;
     }
   }
-  return output.flush(/*all=*/true);
+  return output.finish();
 }
 
 std::string to_csv(const ParsedFile& file) {
