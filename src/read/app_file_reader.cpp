@@ -407,9 +407,8 @@ class Parser {
 
 void append_glyph(uint8_t b, std::string& out) { append_utf8(cp437_glyph(b), out); }
 
-// UTF-8 text as a JSON string.
-void json_text(std::string_view utf8, std::string& out) {
-  out += '"';
+// UTF-8 text as the inside of a JSON string.
+void json_chars(std::string_view utf8, std::string& out) {
   for (char c : utf8) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -424,11 +423,10 @@ void json_text(std::string_view utf8, std::string& out) {
         }
     }
   }
-  out += '"';
 }
 
-// The file's bytes as a JSON string, through the code page 437 glyph table.
-void json_string(std::string_view bytes, std::string& out) { json_text(to_utf8(bytes), out); }
+// The file's bytes converted at a time for the output.
+constexpr std::size_t kTextPiece = 16 * 1024;
 
 // What is written, handed to the sink whenever it has grown past a piece.
 class Output {
@@ -469,7 +467,7 @@ class JsonWriter : public Output {
   // The next member of the object or array that is open.
   void key(std::string_view k) {
     item();
-    json_string(k, out);
+    string(k);
     out += ": ";
   }
   void item() {
@@ -477,8 +475,21 @@ class JsonWriter : public Output {
     first_.back() = false;
     newline();
   }
-  void string(std::string_view bytes) { json_string(bytes, out); }
-  void text(std::string_view utf8) { json_text(utf8, out); }
+  // The file's bytes as a JSON string, through the glyph table, a piece at a time: a line
+  // may be megabytes long, and as UTF-8 it takes up to three times its bytes.
+  void string(std::string_view bytes) {
+    out += '"';
+    for (std::size_t i = 0; i < bytes.size(); i += kTextPiece) {
+      json_chars(to_utf8(bytes.substr(i, kTextPiece)), out);
+      flush();
+    }
+    out += '"';
+  }
+  void text(std::string_view utf8) {
+    out += '"';
+    json_chars(utf8, out);
+    out += '"';
+  }
   void number(uint64_t n) { out += std::to_string(n); }
   void boolean(bool b) { out += b ? "true" : "false"; }
   void null() { out += "null"; }
@@ -578,24 +589,30 @@ void json_section(JsonWriter& w, const Section& s) {
 // A spreadsheet takes a cell that begins with one of these for a formula, also after blanks
 // (it may drop them when it imports the cell); the answers are an applicant's free text, so
 // such a cell gets a leading apostrophe (OWASP's advice).
-bool looks_like_formula(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  return first != std::string_view::npos &&
-         std::string_view("=+-@\t\r").find(s[first]) != std::string_view::npos;
+// (A tab or a CR would count too, but the glyph table shows those bytes as glyphs.)
+bool looks_like_formula(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == ' ' || c == '\0') continue;  // both shown as a blank
+    return c == '=' || c == '+' || c == '-' || c == '@';
+  }
+  return false;
 }
 
-void csv_cell(std::string_view utf8, std::string& out) {
-  std::string cell = looks_like_formula(utf8) ? "'" + std::string(utf8) : std::string(utf8);
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-    out += cell;
-    return;
+// A cell of the file's bytes, or of the reader's own ASCII (headings, numbers), through the
+// glyph table. The checks can look at the bytes: the table keeps ASCII's printable
+// characters, shows 0 as a blank, and gives no CR or LF that would need quotes.
+void csv_cell(std::string_view bytes, Output& output) {
+  const bool quoted = bytes.find_first_of(",\"") != std::string_view::npos;
+  if (quoted) output.out += '"';
+  if (looks_like_formula(bytes)) output.out += '\'';
+  for (std::size_t i = 0; i < bytes.size(); i += kTextPiece) {
+    for (char c : bytes.substr(i, kTextPiece)) {
+      if (c == '"') output.out += '"';
+      append_glyph(static_cast<uint8_t>(c), output.out);
+    }
+    output.flush();
   }
-  out += '"';
-  for (char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  if (quoted) output.out += '"';
 }
 
 }  // namespace
@@ -721,50 +738,55 @@ bool write_csv(const ParsedFile& file, const Sink& sink) {
     return static_cast<std::size_t>(std::find(header.begin() + static_cast<std::ptrdiff_t>(from), header.end(), name) - header.begin());
   };
 
+  // The cells are views of the file's bytes and of the strings here, converted as they are
+  // written.
   Output output(sink);
-  auto row = [&](const std::vector<std::string>& cells) {
+  auto row = [&](const std::vector<std::string_view>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) output.out += ',';
-      csv_cell(cells[i], output.out);
+      csv_cell(cells[i], output);
     }
     output.out += kCrLf;
     return output.flush();
   };
-  row(header);
+  if (!row(std::vector<std::string_view>(header.begin(), header.end()))) return false;
   for (std::size_t r = 0; r < file.runs.size(); ++r) {
     const Run& run = file.runs[r];
-    std::vector<std::string> base(header.size());
-    base[0] = std::to_string(r + 1);
+    const std::string run_number = std::to_string(r + 1);
+    std::vector<std::string_view> base(header.size());
+    base[0] = run_number;
     if (run.universal) {
       for (const auto& [k, v] : run.universal->answers) {
         const std::size_t c = column(std::string(k), 4);
-        if (c < first_app_column) base[c] = to_utf8(v);
+        if (c < first_app_column) base[c] = v;
       }
     }
     // A run that ended inside the universal form still gives its row.
     if (run.applications.empty()) {
-      std::vector<std::string> cells = base;
-      cells[1] = std::to_string(run.universal ? run.universal->offset : run.offset);
+      std::vector<std::string_view> cells = base;
+      const std::string offset = std::to_string(run.universal ? run.universal->offset : run.offset);
+      cells[1] = offset;
       cells[3] = run.universal && run.universal->complete ? "yes" : "no";
       if (!row(cells)) return false;
     }
     for (const Section& s : run.applications) {
-      std::vector<std::string> cells = base;
-      cells[1] = std::to_string(s.offset);
+      std::vector<std::string_view> cells = base;
+      const std::string offset = std::to_string(s.offset);
+      cells[1] = offset;
       const std::string type(s.type);
-      cells[2] = type;
+      cells[2] = s.type;
       cells[3] = s.complete && (!run.universal || run.universal->complete) ? "yes" : "no";
       for (const auto& [k, v] : s.answers) {
         const std::size_t c = column(type + ":" + std::string(k), first_app_column);
-        if (c < cells.size()) cells[c] = to_utf8(v);
+        if (c < cells.size()) cells[c] = v;
       }
       for (const BoardAnswer& b : s.boards) {
         const std::string prefix = type + ":Board " + std::to_string(b.number) + " ";
         const std::size_t c = column(prefix + "name", first_app_column);
         if (c + 2 >= cells.size()) continue;
-        cells[c] = to_utf8(b.name);
-        cells[c + 1] = to_utf8(b.phone);
-        cells[c + 2] = to_utf8(b.nup);
+        cells[c] = b.name;
+        cells[c + 1] = b.phone;
+        cells[c + 2] = b.nup;
       }
       if (!row(cells)) return false;
     }

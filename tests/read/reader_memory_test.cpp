@@ -104,6 +104,10 @@ TEST_F(ReaderMemory, TheSplitViewsTakeAFewTimesTheFilesSizeWhateverItHolds) {
       // Edited by hand: the split of a board line once took the square of its blanks' number.
       {"a board line of blanks", courier + std::string(kCourierBoards[0].name.label) + std::string(kSize, ' ') + crlf},
       {"answers", repeated(vga_answers, kSize)},
+      // One line of full blocks (byte 219), three bytes each in UTF-8: once converted whole,
+      // and again in the CSV's cell, they took 11 times the file.
+      {"one answer of 8 MiB", vga + std::string(kVgaQuestions[0].label) + std::string(kSize, '\xDB') + crlf},
+      {"one line of 8 MiB", std::string(kSize, '\xDB') + crlf},
       // Each line a torn "x" and the logo's first line glued to it.
       {"torn lines", vga + repeated("x" + std::string(kLogoLines[0]) + crlf, kSize)},
   };
