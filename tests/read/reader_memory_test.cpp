@@ -115,7 +115,7 @@ TEST_F(ReaderMemory, TheSplitViewsTakeAFewTimesTheFilesSizeWhateverItHolds) {
     SCOPED_TRACE(c.what);
     test::write_file("big.app", c.file);
     // The file itself, and for each banner of 68 bytes a section of 144, for each board line
-    // of 15 bytes a board of 88: 49 MiB for the board lines, the most (1.2 GB for the line
+    // of 15 bytes a board of 88: 48 MB for the board lines, the most (1.2 GB for the line
     // ends before they were kept as blocks).
     const uint64_t bound = kBase + 6 * c.file.size();
     for (const char* mode : {"--json", "--csv"}) {
