@@ -303,6 +303,7 @@ TEST(ScreenText, ShowsEveryByteAsTheDosScreenDoes) {
 TEST_F(ReaderTest, BadInputGetsAClearMessageAndStatusOne) {
   std::filesystem::create_directory("dir");
   ASSERT_EQ(test::run_command("mkfifo fifo"), 0);
+  std::filesystem::create_symlink("loop", "loop");
   struct Case {
     std::string args, message;
     int status;
@@ -312,6 +313,7 @@ TEST_F(ReaderTest, BadInputGetsAClearMessageAndStatusOne) {
       {"missing.app", "nixorapp-read: missing.app: no such file\n", 1},
       {"dir", "nixorapp-read: dir: is a directory, not a file\n", 1},
       {"--json fifo", "nixorapp-read: fifo: is not a regular file\n", 1},
+      {"loop", "nixorapp-read: loop: Too many levels of symbolic links\n", 1},
       {"--bogus", "usage: nixorapp-read [--json | --csv] [FILE]\n", 2},
       {"a b", "usage: nixorapp-read [--json | --csv] [FILE]\n", 2},
   };
@@ -326,6 +328,85 @@ TEST_F(ReaderTest, BadInputGetsAClearMessageAndStatusOne) {
   }
 }
 
+// A path comes from the command line as the system's bytes: in a message, the bytes that
+// would steer a terminal (an escape sequence, a bell) and those that are not UTF-8 are
+// written as \xNN, UTF-8 as it is.
+TEST_F(ReaderTest, APathInAMessageReachesTheTerminalEscaped) {
+  struct Case {
+    std::string path, shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;owned\x07.app", "\\x1b]0;owned\\x07.app"},
+      {"\x1b[2J\r\n", "\\x1b[2J\\x0d\\x0a"},
+      {"\xC2\x9B" "31m", "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI of some terminals
+      {"caf\x82.app", "caf\\x82.app"},      // code page 437 bytes, not UTF-8
+      {"\xC3\xA9-na\xC3\xAFve.app", "\xC3\xA9-na\xC3\xAFve.app"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    test::Process p({NIXOR_READ_BINARY, "--json", c.path}, dir_, {});
+    EXPECT_EQ(p.wait(10000), 1);
+    EXPECT_EQ(p.err(), "nixorapp-read: " + c.shown + ": no such file\n");
+  }
+}
+
+// The file's name in the JSON is the system's bytes, UTF-8 here: as they are when they are
+// UTF-8, escaped when they are not; only the file's contents are code page 437.
+TEST_F(ReaderTest, TheJsonGivesTheFilesNameAsTheSystemHasIt) {
+  struct Case {
+    std::string name, json;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9-na\xC3\xAFve.app", "\"file\": \"\xC3\xA9-na\xC3\xAFve.app\","},
+      {"caf\x82.app", "\"file\": \"caf\\\\x82.app\","},
+      {"tab\there.app", "\"file\": \"tab\\u0009here.app\","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    test::write_file(c.name, "x\r\n");
+    test::Process p({NIXOR_READ_BINARY, "--json", c.name}, dir_, {});
+    EXPECT_EQ(p.wait(10000), 0) << p.err();
+    EXPECT_NE(p.out().find(c.json), std::string::npos) << p.out();
+  }
+}
+
+// A CR that is the last byte of one 64 KiB piece of the file waits for the next piece's first
+// byte: with an LF it ends the line, with anything else, or at the file's end, it is shown.
+TEST_F(ReaderTest, TheScreenTextHoldsACarriageReturnAcrossThePiecesItReads) {
+  const std::size_t piece = 64 * 1024;
+  const std::string before(piece - 1, 'a');
+  const std::string cases[] = {before + "\r\nb", before + "\rb", before + "\r", before + "\r\r\n",
+                               before + "a\r\n" + std::string(piece - 2, 'c') + "\r\n"};
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c.size());
+    test::write_file("NIXOR.APP", c);
+    std::string out;
+    ASSERT_EQ(test::run_command(std::string(NIXOR_READ_BINARY) + " NIXOR.APP", &out), 0);
+    EXPECT_EQ(out, read::screen_text(c));
+  }
+  EXPECT_EQ(read::screen_text(cases[0]).substr(piece - 1), "\nb");
+  EXPECT_EQ(read::screen_text(cases[1]).substr(piece - 1), "\xE2\x99\xAA" "b");
+}
+
+// A spreadsheet takes a cell for a formula by its first character that is not a blank; such a
+// cell is guarded by an apostrophe, the other cells are as typed.
+TEST(Csv, GuardsACellThatAFormulaCouldStartAfterBlanks) {
+  struct Case {
+    std::string answer, cell;
+  };
+  const Case cases[] = {
+      {"=1+1", "'=1+1"}, {" =1", "' =1"},   {"   +1", "'   +1"}, {" -2", "' -2"},
+      {" @SUM", "' @SUM"}, {"a =1", "a =1"}, {"   ", "   "},     {"1-2", "1-2"},
+  };
+  const std::string banner = "----------------------------VGA APPLICATION-----------------------";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string csv =
+        read::to_csv(read::parse_app_file(banner + "\r\nStyle Paints in : " + c.answer + "\r\n"));
+    EXPECT_NE(csv.find("\r\n1,0,vga,no,,,,,,,,,,,," + c.cell + ",,"), std::string::npos) << csv;
+  }
+}
+
 // Lines that are none of a section's are kept where they stand; so is text before any run.
 TEST(ParseAppFile, KeepsEveryLineItDoesNotRecognise) {
   const std::string banner = "----------------------------VGA APPLICATION-----------------------";
@@ -333,8 +414,9 @@ TEST(ParseAppFile, KeepsEveryLineItDoesNotRecognise) {
                            "Self-Rating : 9\r\ntail without end";
   const read::ParsedFile f = read::parse_app_file(text);
   EXPECT_EQ(f.accounted_bytes, text.size());
-  ASSERT_EQ(f.other.size(), 1u);
-  EXPECT_EQ(f.other[0].text, "junk before");
+  const std::vector<read::Line> before = read::lines_of(f.other);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].text, "junk before");
   ASSERT_EQ(f.runs.size(), 1u);
   EXPECT_FALSE(f.runs[0].heading);
   EXPECT_FALSE(f.runs[0].universal.has_value());
@@ -344,8 +426,10 @@ TEST(ParseAppFile, KeepsEveryLineItDoesNotRecognise) {
   EXPECT_FALSE(s.complete) << "three of its five answers are missing";
   ASSERT_EQ(s.answers.size(), 2u);
   EXPECT_EQ(s.answers[1].first, "Self-Rating");
-  ASSERT_EQ(s.other.size(), 1u);
-  EXPECT_EQ(s.other[0].text, "hand edit");
+  const std::vector<read::Line> other = read::lines_of(s.other);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(other[0].text, "hand edit");
+  EXPECT_EQ(other[0].offset, text.find("hand edit"));
   ASSERT_EQ(s.torn.size(), 1u);
   EXPECT_EQ(s.torn[0].text, "tail without end");
 }
