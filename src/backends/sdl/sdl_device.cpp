@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_device.h"
 
 #include "backends/sdl/window_icon.h"
+#include "backends/sdl/x11_pointer.h"
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
@@ -29,16 +30,6 @@ void wake_event_wait() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
-}
-
-// SDL's event filter, called as each event is about to be queued, on the thread that queues
-// it: pointer movements are folded there (motion_coalescer.h), so that a flood of them
-// neither fills the queue nor keeps SDL reading the window system's queue.
-int SDLCALL filter_event(void* motions, SDL_Event* e) {
-  auto& coalescer = *static_cast<MotionCoalescer*>(motions);
-  if (e->type == SDL_MOUSEMOTION) return coalescer.admit_motion({e->motion.x, e->motion.y}) ? 1 : 0;
-  coalescer.admit_other();
-  return 1;
 }
 
 // One SDL event within `timeout_ms` (negative: for ever): 1 with the event, 0 on time-out.
@@ -80,6 +71,32 @@ bool display_announced() {
 }
 
 }  // namespace
+
+// Pointer movements are folded here (motion_coalescer.h), so that a flood of them neither
+// fills SDL's queue nor keeps SDL reading the window system's queue.
+int SDLCALL SdlDevice::filter_event(void* device, SDL_Event* e) {
+  auto& d = *static_cast<SdlDevice*>(device);
+  switch (e->type) {
+    case SDL_SYSWMEVENT:
+      // Asked for only on X11, for the buttons' places (x11_pointer.h); never queued.
+      d.x11_button_ = x11_button_place(e->syswm.msg);
+      return 0;
+    case SDL_MOUSEMOTION:
+      return d.motions_.admit_motion({e->motion.x, e->motion.y}) ? 1 : 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (d.x11_button_) {
+        e->button.x = d.x11_button_->x;
+        e->button.y = d.x11_button_->y;
+        d.x11_button_.reset();
+      }
+      d.motions_.admit_other();
+      return 1;
+    default:
+      d.motions_.admit_other();
+      return 1;
+  }
+}
 
 SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -126,7 +143,7 @@ bool SdlDevice::can_show_screen() {
   }
   video_ready_ = true;
   // Before the window exists: setting a filter drops whatever is queued.
-  SDL_SetEventFilter(&filter_event, &motions_);
+  SDL_SetEventFilter(&SdlDevice::filter_event, this);
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
   WindowPresenter::prefer_plain_surface();
@@ -155,6 +172,7 @@ bool SdlDevice::open_screen() {
     if (window_ != nullptr) set_window_icon();
   }
   if (window_ == nullptr) return false;
+  if (x11_pointer_.attach(window_)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
   set_maximum_window_size();
@@ -177,6 +195,8 @@ void SdlDevice::set_window_icon() {
 void SdlDevice::close_screen() {
   presenter_.detach();
   if (window_ != nullptr) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    x11_pointer_.detach();
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
@@ -351,6 +371,9 @@ void SdlDevice::handle_resize(std::vector<HostEvent>& out) {
 void SdlDevice::handle_mouse_motion(std::vector<HostEvent>& out) { move_pointer(motions_.take_motion(), out); }
 
 void SdlDevice::move_pointer(PointerPlace place, std::vector<HostEvent>& out) {
+  // An X server with motion hints sends the next movement once asked where the pointer is
+  // now: one movement for each that the program takes, however many the pointer made.
+  if (const std::optional<PointerPlace> now = x11_pointer_.rearm()) place = *now;
   update_cursor(place.x, place.y);
   HostEvent h{.kind = HostEvent::Kind::mouse_move};
   to_screen(place.x, place.y, h.x, h.y);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "backends/sdl/motion_coalescer.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/window_presenter.h"
+#include "backends/sdl/x11_pointer.h"
 
 namespace nixor {
 
@@ -55,6 +57,9 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   void warp_pointer(int16_t x, int16_t y) override;
 
  private:
+  // SDL's event filter, called as each event is about to be queued, on the thread that
+  // queues it (SDL's own pump, or the quit signals' waker).
+  static int SDLCALL filter_event(void* device, SDL_Event* e);
   // One handler per kind of SDL event, each adding the HostEvents it makes to `out`.
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);
   void handle_window_event(const SDL_WindowEvent& e, std::vector<HostEvent>& out);
@@ -88,6 +93,9 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   bool oversized_ = false;     // the window is larger than that: nothing is drawn
   std::size_t batch_start_ = 0;  // where this wait's events begin in its output
   MotionCoalescer motions_;      // SDL's event filter folds pointer movements into it
+  X11Pointer x11_pointer_;       // on X11, the server sends movements only when asked
+  // The X server's place for the mouse button whose SDL event comes next (filter only).
+  std::optional<PointerPlace> x11_button_;
   SdlAudio audio_;
 };
 

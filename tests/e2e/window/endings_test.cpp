@@ -1,6 +1,6 @@
 // The real program in a real X window asked to end at awkward moments — inside a form,
-// during a choice's 250 ms pause, while a tune sounds — by the window's close request,
-// SIGTERM and SIGHUP. Each time it must leave as after "Quit": the credit lines, status 0,
+// during a choice's 250 ms pause, while a tune sounds, during a flood of pointer movements —
+// by the window's close request, SIGTERM and SIGHUP. Each time it must leave as after "Quit": the credit lines, status 0,
 // and NIXOR.APP exactly as the finished answers left it. (On the idle menu the start-up
 // tests cover the same endings.)
 #include <signal.h>
@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/shell/startup.h"
+#include "host/quit_signals.h"
 #include "support/app_texts.h"
 #include "support/files.h"
 #include "support/posix/window_test.h"
@@ -110,6 +116,58 @@ TEST_F(EndingTest, WhileATuneSoundsTheRunEndsCleanly) {
     struct stat st {};
     EXPECT_EQ(stat(audio.c_str(), &st), 0) << "the sound device was never opened";
     EXPECT_FALSE(test::file_exists("NIXOR.APP"));
+  }
+}
+
+// The resident memory of process `pid` in kB (VmRSS), or -1.
+long resident_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string field;
+  while (status >> field) {
+    if (field == "VmRSS:") {
+      long kb = -1;
+      status >> kb;
+      return kb;
+    }
+  }
+  return -1;
+}
+
+// An X client moves the pointer over the window through the test extension as fast as the X
+// server takes it (several hundred thousand movements a second on Xvfb, far more than the
+// program takes one by one) and goes on while the run ends. SDL's queue and the X library's
+// must not grow with the flood (they did, by about 300 bytes a movement, to hundreds of MB),
+// and every ending, Q as well, must be seen at once and leave as after "Quit": the credit
+// lines, status 0, well before the quit signals' grace period would end a stuck run.
+TEST_F(EndingTest, DuringAFloodOfPointerMovementsTheMemoryStaysFlatAndTheRunEndsCleanly) {
+  constexpr const char* kMotionFlood = NIXOR_SOURCE_DIR "/tests/support/posix/motion_flood.py";
+  std::vector<Ending> endings(std::begin(kEndings), std::end(kEndings));
+  endings.push_back({"Q", -1});
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    test::Process flood({"/usr/bin/python3", kMotionFlood, win_, "8"}, dir_, env());
+    test::sleep_ms(500);
+    const long start_kb = resident_kb(prog->pid());
+    test::sleep_ms(2500);
+    const long flooded_kb = resident_kb(prog->pid());
+    ASSERT_TRUE(flood.running()) << flood.err();
+    std::printf("%s: %ld kB after half a second of the flood, %ld kB after three\n", e.name,
+                start_kb, flooded_kb);
+    EXPECT_LT(flooded_kb - start_kb, 20 * 1024) << "the flood was queued";
+    const auto asked = std::chrono::steady_clock::now();
+    if (e.signal < 0) {
+      key("q");
+    } else {
+      end(*prog, e);
+    }
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    const auto took_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - asked).count();
+    std::printf("%s: the run ended %lld ms after the request\n", e.name, static_cast<long long>(took_ms));
+    EXPECT_LT(took_ms, kQuitGraceMs) << "the request waited for the flood";
+    EXPECT_EQ(prog->out(), kCreditLines);
   }
 }
 
