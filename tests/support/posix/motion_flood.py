@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """motion_flood.py WINDOW SECONDS: moves the pointer over WINDOW through the X test extension
 as fast as the X server takes it, for SECONDS (or until killed), as a runaway input device
-or a remote-control tool would. Prints the number of movements sent.
+or a remote-control tool would. Prints the number of movements sent and the place of the
+last one in the window, once the server has carried them all out.
 
 python-xlib builds a request in some microseconds, slower than the server carries one out;
 the requests are therefore written to the connection's socket directly, a few hundred at a
@@ -39,15 +40,20 @@ def motion(x, y):
 
 # A run of movements back and forth across the window, never twice the same place in a row.
 width = max(geometry.width - 2, 2)
-batch = b"".join(motion(left + 1 + (i * 7) % width, top + 1 + (i * 3) % max(geometry.height - 2, 2))
-                 for i in range(512))
+height = max(geometry.height - 2, 2)
+places = [(1 + (i * 7) % width, 1 + (i * 3) % height) for i in range(512)]
+batch = b"".join(motion(left + x, top + y) for x, y in places)
 sock = d.display.socket
 sent = 0
 end = time.monotonic() + seconds
 try:
     while time.monotonic() < end:
         sock.sendall(batch)
-        sent += 512
+        sent += len(places)
 except (BrokenPipeError, ConnectionResetError, KeyboardInterrupt):
-    pass
-print(sent, flush=True)
+    sys.exit(0)
+# A request of our own after them: its answer comes once the server has carried out every
+# movement before it. python-xlib counts requests, so it is told of those it did not send.
+d.display.request_serial = (d.display.request_serial + sent) % 65536
+d.get_input_focus()
+print(sent, *places[-1], flush=True)
