@@ -2,10 +2,9 @@
 // Pointer movements folded together before they reach SDL's event queue. The DOS mouse
 // driver kept one position, not a list; a device or a remote-control tool can send far more
 // movements than the program takes (an X client using the test extension sends several
-// hundred thousand a second). Queued one by one they cost SDL a 272-byte queue entry each
-// (the queue holds 65,535 of them, and a full queue drops keys and the quit request), and SDL
-// reads the window system's queue until it is empty, so the program's wait never returned
-// while they came.
+// hundred thousand a second). Queued one by one they cost SDL a 272-byte queue entry each,
+// and the queue holds 65,535 of them: a full one drops keys and the quit request. (What the
+// X server sends is thinned too: x11_pointer.h.)
 //
 // SDL's event filter (which runs where the event is queued, on any thread) asks admit() for
 // every event: a movement is queued only when no movement of ours is the newest event in the

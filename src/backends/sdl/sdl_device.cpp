@@ -73,7 +73,8 @@ bool display_announced() {
 }  // namespace
 
 // Pointer movements are folded here (motion_coalescer.h), so that a flood of them neither
-// fills SDL's queue nor keeps SDL reading the window system's queue.
+// costs memory nor fills SDL's queue, which would then drop keys and quit requests. On X11
+// the X server's copies of the events (SDL_SYSWMEVENT) give the buttons their places.
 int SDLCALL SdlDevice::filter_event(void* device, SDL_Event* e) {
   auto& d = *static_cast<SdlDevice*>(device);
   switch (e->type) {

@@ -3,15 +3,17 @@
 // (Wayland, Windows, the browser) nothing is done: their window systems already send at
 // most one movement per input report or per read of the queue.
 //
-// An X server sends a window every movement of the pointer, and SDL asks for every raw
-// movement on the whole screen as well (XInput 2's XI_RawMotion on the root window, which it
-// needs only for relative mouse mode, never used here). An X client that moves the pointer
-// through the test extension as fast as the server takes it (Xvfb: several hundred thousand a
-// second) outran the program even with the movements folded as SDL queues them: what the
-// program could not read waited in the server, and each frame's XSync pulled it into the X
-// library's own queue (+45 to +70 MB in 3 s; 130 MB before the folding). Asked for motion
-// hints instead (PointerMotionHintMask), the server sends one movement and then none until
-// the program asks where the pointer is, which it does once for each movement it takes.
+// An X server sends a window every movement of the pointer, and SDL 2.26 asks for each one
+// twice more through XInput 2 (XI_RawMotion on the root window, for relative mouse mode,
+// never used here; XI_Motion on its window, to tell touches from the mouse, which takes the
+// place of the core MotionNotify). An X client that moves the pointer through the test
+// extension as fast as Xvfb takes it (about 400,000 a second) outran the program, even with
+// the movements folded as SDL queues them: what it had not read waited in the server, and
+// each frame's XSync pulled that into the X library's own queue, 208 bytes a movement, never
+// given back (measured over 3 s of such a flood: +200 to +280 MB; folded, +100 to +130 MB;
+// folded and without the raw ones, +45 to +70 MB). Without XInput 2's movements and with
+// motion hints (PointerMotionHintMask) the server sends one movement and then none until the
+// program asks where the pointer is, which it does once for each movement it takes: flat.
 #include <SDL.h>
 
 #include <optional>
