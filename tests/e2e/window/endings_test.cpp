@@ -119,6 +119,25 @@ TEST_F(EndingTest, WhileATuneSoundsTheRunEndsCleanly) {
   }
 }
 
+// Quit signals one after the other while the run ends after Q, as a desktop that is
+// shutting down may send them: each wakes the event wait from the signals' own thread while
+// the backend is torn down on the main thread, which must wait for a wake under way before
+// SDL's event queue goes. The run still ends as after "Quit".
+TEST_F(EndingTest, QuitSignalsDuringTheShutdownEndItCleanly) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    key("q");
+    for (int i = 0; i < 200 && prog->running(); ++i) {
+      prog->signal(i % 2 == 0 ? SIGTERM : SIGHUP);
+      test::sleep_ms(1);
+    }
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    EXPECT_EQ(prog->out(), kCreditLines);
+  }
+}
+
 // The resident memory of process `pid` in kB (VmRSS), or -1.
 long resident_kb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
