@@ -1,6 +1,6 @@
 // The SDL backend's event wait over SDL's own dummy video driver (no display needed): a
 // storm of mouse movements is folded as SDL queues it and reaches the program as its latest
-// position, in one event, not as one event each.
+// position, in one event, not as one event each; a full queue does not lose the pointer.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -60,6 +60,52 @@ TEST(SdlEvents, AStormOfMovementsIsTheLatestPositionOnly) {
   EXPECT_EQ(out[2].kind, HostEvent::Kind::mouse_move);
   EXPECT_EQ(out[2].x, 29999 % 640);
   EXPECT_EQ(out[2].y, (29999 / 640) % 350);
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+// A movement that the filter let through but SDL dropped, its queue being full of other
+// events, must not hold back every movement after it (the filter would take each for part
+// of a run still queued): once the queue has been emptied the lost place is reported, and
+// the next movement reaches the program again.
+TEST(SdlEvents, AMovementDroppedByAFullQueueIsReportedAndTheNextOnesPass) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ScreenOptions options;
+  options.scale = 1;
+  options.square_pixels = true;
+  SdlDevice device(options);
+  ASSERT_TRUE(device.screen().open_screen()) << SDL_GetError();
+  std::vector<HostEvent> out;
+  device.events().wait_events(0, out);
+  out.clear();
+
+  const Uint32 filler = SDL_RegisterEvents(1);
+  SDL_Event e{};
+  e.type = filler;
+  while (SDL_PushEvent(&e) == 1) {
+  }
+  e = SDL_Event{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 300;
+  e.motion.y = 100;
+  ASSERT_LT(SDL_PushEvent(&e), 0) << "the queue had room after all";
+  for (int waits = 0; waits < 100; ++waits) {
+    const std::size_t before = out.size();
+    device.events().wait_events(0, out);
+    if (out.size() == before && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) break;
+  }
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].kind, HostEvent::Kind::mouse_move);
+  EXPECT_EQ(out[0].x, 300);
+  EXPECT_EQ(out[0].y, 100);
+
+  e.motion.x = 20;
+  e.motion.y = 30;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  out.clear();
+  device.events().wait_events(0, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].x, 20);
+  EXPECT_EQ(out[0].y, 30);
   unsetenv("SDL_VIDEODRIVER");
 }
 
