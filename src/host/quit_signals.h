@@ -25,7 +25,11 @@ void watch_quit_signals();
 // True once a request has arrived.
 bool quit_signal_arrived();
 // Called, on the watching thread, after the flag is set, so that a backend asleep in its
-// event wait wakes up. It must be safe to call from another thread; nullptr for none.
+// event wait wakes up. It must be safe to call from another thread; nullptr for none. A
+// change waits for a wake under way to finish, so that once set_quit_waker(nullptr) has
+// returned the old waker is not running and will not run: what it reaches may be torn down.
+// (A wake stuck on a window server that has stopped answering holds that return back; the
+// grace period above ends such a run.)
 void set_quit_waker(void (*wake)());
 
 }  // namespace nixor

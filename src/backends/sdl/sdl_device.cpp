@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_device.h"
 
 #include "backends/sdl/window_icon.h"
+#include "backends/sdl/x11_pointer.h"
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace nixor {
@@ -70,6 +72,33 @@ bool display_announced() {
 
 }  // namespace
 
+// Pointer movements are folded here (motion_coalescer.h), so that a flood of them neither
+// costs memory nor fills SDL's queue, which would then drop keys and quit requests. On X11
+// the X server's copies of the events (SDL_SYSWMEVENT) give the buttons their places.
+int SDLCALL SdlDevice::filter_event(void* device, SDL_Event* e) {
+  auto& d = *static_cast<SdlDevice*>(device);
+  switch (e->type) {
+    case SDL_SYSWMEVENT:
+      // Asked for only on X11, for the buttons' places (x11_pointer.h); never queued.
+      d.x11_button_ = x11_button_place(e->syswm.msg);
+      return 0;
+    case SDL_MOUSEMOTION:
+      return d.motions_.admit_motion({e->motion.x, e->motion.y}) ? 1 : 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (d.x11_button_) {
+        e->button.x = d.x11_button_->x;
+        e->button.y = d.x11_button_->y;
+        d.x11_button_.reset();
+      }
+      d.motions_.admit_other();
+      return 1;
+    default:
+      d.motions_.admit_other();
+      return 1;
+  }
+}
+
 SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -86,8 +115,11 @@ SdlDevice::~SdlDevice() {
   close_screen();
   audio_.close_audio();
   if (video_ready_) {
+    // Once set_quit_waker() has returned no wake is under way, and none reaches SDL's queue
+    // or the filter any more.
     set_quit_waker(nullptr);
     g_sdl_events_ready.store(false);
+    SDL_SetEventFilter(nullptr, nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   SDL_Quit();
@@ -111,6 +143,8 @@ bool SdlDevice::can_show_screen() {
     return false;
   }
   video_ready_ = true;
+  // Before the window exists: setting a filter drops whatever is queued.
+  SDL_SetEventFilter(&SdlDevice::filter_event, this);
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
   WindowPresenter::prefer_plain_surface();
@@ -139,6 +173,7 @@ bool SdlDevice::open_screen() {
     if (window_ != nullptr) set_window_icon();
   }
   if (window_ == nullptr) return false;
+  if (x11_pointer_.attach(window_)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
   set_maximum_window_size();
@@ -161,6 +196,8 @@ void SdlDevice::set_window_icon() {
 void SdlDevice::close_screen() {
   presenter_.detach();
   if (window_ != nullptr) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    x11_pointer_.detach();
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
@@ -280,87 +317,105 @@ void SdlDevice::set_title(std::string_view title) {
 uint64_t SdlDevice::now_ms() { return monotonic_ms(); }
 
 void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
-  HostEvent h;
   switch (e.type) {
-    case SDL_QUIT:
-      h.kind = HostEvent::Kind::close;
-      out.push_back(h);
-      return;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          h.kind = HostEvent::Kind::close;
-          out.push_back(h);
-          return;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          if (!window_size_allowed()) return;
-          presenter_.relayout();
-          presenter_.prepare();
-          layout();
-          [[fallthrough]];
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED:
-          presenter_.redraw_all();
-          h.kind = HostEvent::Kind::redraw;
-          out.push_back(h);
-          return;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Modifier releases that went to another window would otherwise stay held.
-          keys_.reset();
-          return;
-        case SDL_WINDOWEVENT_LEAVE:
-          if (!host_cursor_shown_) {
-            host_cursor_shown_ = true;
-            SDL_ShowCursor(SDL_ENABLE);
-          }
-          return;
-        default:
-          return;
-      }
-    case SDL_MOUSEMOTION:
-      update_cursor(e.motion.x, e.motion.y);
-      h.kind = HostEvent::Kind::mouse_move;
-      to_screen(e.motion.x, e.motion.y, h.x, h.y);
-      // Between two passes of the program only the latest position matters (the DOS mouse
-      // driver kept one position, not a list): a run of movements is one event, so that a
-      // storm of them costs neither memory nor a pass each.
-      if (out.size() > batch_start_ && out.back().kind == HostEvent::Kind::mouse_move) {
-        out.back() = h;
-        return;
-      }
-      out.push_back(h);
-      return;
+    case SDL_QUIT: out.push_back(HostEvent{.kind = HostEvent::Kind::close}); return;
+    case SDL_WINDOWEVENT: handle_window_event(e.window, out); return;
+    case SDL_MOUSEMOTION: handle_mouse_motion(out); return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
-      h.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Kind::mouse_down : HostEvent::Kind::mouse_up;
-      h.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
-      to_screen(e.button.x, e.button.y, h.x, h.y);
-      out.push_back(h);
-      return;
-    case SDL_KEYDOWN:
-      if (alt_enter(e)) {
-        if (e.key.repeat == 0 && window_ != nullptr) {
-          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-        return;
-      }
-      [[fallthrough]];
+    case SDL_MOUSEBUTTONUP: handle_mouse_button(e.button, out); return;
+    case SDL_KEYDOWN: handle_key_down(e, out); return;
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-      key_bytes_.clear();
-      keys_.translate(e, key_bytes_);
-      for (uint8_t b : key_bytes_) {
-        HostEvent k;
-        k.kind = HostEvent::Kind::key_byte;
-        k.byte = b;
-        out.push_back(k);
+    case SDL_TEXTINPUT: handle_key_bytes(e, out); return;
+    default: return;
+  }
+}
+
+void SdlDevice::handle_window_event(const SDL_WindowEvent& e, std::vector<HostEvent>& out) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out.push_back(HostEvent{.kind = HostEvent::Kind::close});
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      handle_resize(out);
+      return;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_.redraw_all();
+      out.push_back(HostEvent{.kind = HostEvent::Kind::redraw});
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Modifier releases that went to another window would otherwise stay held.
+      keys_.reset();
+      return;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (!host_cursor_shown_) {
+        host_cursor_shown_ = true;
+        SDL_ShowCursor(SDL_ENABLE);
       }
       return;
     default:
       return;
+  }
+}
+
+void SdlDevice::handle_resize(std::vector<HostEvent>& out) {
+  if (!window_size_allowed()) return;
+  presenter_.relayout();
+  presenter_.prepare();
+  layout();
+  presenter_.redraw_all();
+  out.push_back(HostEvent{.kind = HostEvent::Kind::redraw});
+}
+
+// The event's own place is its run's first; the filter kept the run's newest.
+void SdlDevice::handle_mouse_motion(std::vector<HostEvent>& out) { move_pointer(motions_.take_motion(), out); }
+
+void SdlDevice::move_pointer(PointerPlace place, std::vector<HostEvent>& out) {
+  // An X server with motion hints sends the next movement once asked where the pointer is
+  // now: one movement for each that the program takes, however many the pointer made.
+  if (const std::optional<PointerPlace> now = x11_pointer_.rearm()) place = *now;
+  update_cursor(place.x, place.y);
+  HostEvent h{.kind = HostEvent::Kind::mouse_move};
+  to_screen(place.x, place.y, h.x, h.y);
+  // Between two passes of the program only the latest position matters too: runs of
+  // movements that reach one wait apart (a key between them) are one event.
+  if (out.size() > batch_start_ && out.back().kind == HostEvent::Kind::mouse_move) {
+    out.back() = h;
+    return;
+  }
+  out.push_back(h);
+}
+
+void SdlDevice::handle_mouse_button(const SDL_MouseButtonEvent& e, std::vector<HostEvent>& out) {
+  if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
+  HostEvent h{.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Kind::mouse_down : HostEvent::Kind::mouse_up};
+  h.button = e.button == SDL_BUTTON_LEFT ? 1 : 2;
+  to_screen(e.x, e.y, h.x, h.y);
+  out.push_back(h);
+}
+
+void SdlDevice::handle_key_down(const SDL_Event& e, std::vector<HostEvent>& out) {
+  if (!alt_enter(e)) {
+    handle_key_bytes(e, out);
+    return;
+  }
+  if (e.key.repeat == 0) toggle_fullscreen();
+}
+
+void SdlDevice::toggle_fullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlDevice::handle_key_bytes(const SDL_Event& e, std::vector<HostEvent>& out) {
+  key_bytes_.clear();
+  keys_.translate(e, key_bytes_);
+  for (uint8_t b : key_bytes_) {
+    HostEvent k{.kind = HostEvent::Kind::key_byte};
+    k.byte = b;
+    out.push_back(k);
   }
 }
 
@@ -411,9 +466,17 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     translate(e, out);
     // A flood is taken in bounded helpings, and a quit request is looked at between any
     // two events, so that whatever is queued the program sees it at once.
-    for (int taken = 1; taken < kMaxEventsPerWait && SDL_PollEvent(&e); ++taken) {
-      if (quit_signal_arrived()) break;
+    bool emptied = false;
+    for (int taken = 1; taken < kMaxEventsPerWait && !quit_signal_arrived(); ++taken) {
+      if (SDL_PollEvent(&e) == 0) {
+        emptied = true;
+        break;
+      }
       translate(e, out);
+    }
+    // A movement that a full queue dropped after the filter had let it through.
+    if (emptied) {
+      if (const std::optional<PointerPlace> lost = motions_.take_lost()) move_pointer(*lost, out);
     }
     if (quit_signal_arrived()) continue;
     if (out.size() > before) return;

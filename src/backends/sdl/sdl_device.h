@@ -7,13 +7,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/device.h"
 #include "backends/sdl/keymap.h"
+#include "backends/sdl/motion_coalescer.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/window_presenter.h"
+#include "backends/sdl/x11_pointer.h"
 
 namespace nixor {
 
@@ -54,7 +57,19 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   void warp_pointer(int16_t x, int16_t y) override;
 
  private:
+  // SDL's event filter, called as each event is about to be queued, on the thread that
+  // queues it (SDL's own pump, or the quit signals' waker).
+  static int SDLCALL filter_event(void* device, SDL_Event* e);
+  // One handler per kind of SDL event, each adding the HostEvents it makes to `out`.
   void translate(const SDL_Event& e, std::vector<HostEvent>& out);
+  void handle_window_event(const SDL_WindowEvent& e, std::vector<HostEvent>& out);
+  void handle_resize(std::vector<HostEvent>& out);
+  void handle_mouse_motion(std::vector<HostEvent>& out);
+  void handle_mouse_button(const SDL_MouseButtonEvent& e, std::vector<HostEvent>& out);
+  void handle_key_down(const SDL_Event& e, std::vector<HostEvent>& out);
+  void handle_key_bytes(const SDL_Event& e, std::vector<HostEvent>& out);
+  void toggle_fullscreen();
+  void move_pointer(PointerPlace place, std::vector<HostEvent>& out);
   void layout();  // recomputes where the screen stands in the window
   void show_picture();  // sends the presenter's waiting picture
   void set_window_icon();
@@ -77,6 +92,10 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   int max_w_ = 0, max_h_ = 0;  // the window's maximum size in points
   bool oversized_ = false;     // the window is larger than that: nothing is drawn
   std::size_t batch_start_ = 0;  // where this wait's events begin in its output
+  MotionCoalescer motions_;      // SDL's event filter folds pointer movements into it
+  X11Pointer x11_pointer_;       // on X11, the server sends movements only when asked
+  // The X server's place for the mouse button whose SDL event comes next (filter only).
+  std::optional<PointerPlace> x11_button_;
   SdlAudio audio_;
 };
 

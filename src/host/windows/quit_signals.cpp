@@ -3,12 +3,23 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace nixor {
 namespace {
 
 std::atomic<bool> g_quit_signal{false};
-std::atomic<void (*)()> g_waker{nullptr};
+// The waker is called under this lock and changed only under it, so that set_quit_waker()
+// returns only once a wake under way has finished: the backend that clears its waker may then
+// tear down what the waker reaches (SDL's event queue). The handler's endless wait below
+// is outside it.
+std::mutex g_waker_lock;
+void (*g_waker)() = nullptr;
+
+void call_waker() {
+  const std::lock_guard<std::mutex> lock(g_waker_lock);
+  if (g_waker != nullptr) g_waker();
+}
 
 // Windows calls this on a thread of its own for each console event, so it may wake the
 // event wait directly. Ctrl+C and Ctrl+Break are taken (TRUE), so that the system does not
@@ -18,7 +29,7 @@ std::atomic<void (*)()> g_waker{nullptr};
 // prints the credit lines and leaves through main(), ends the process first.
 BOOL WINAPI on_console_event(DWORD event) {
   g_quit_signal.store(true);
-  if (void (*wake)() = g_waker.load()) wake();
+  call_waker();
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
@@ -42,6 +53,9 @@ void watch_quit_signals() {
 
 bool quit_signal_arrived() { return g_quit_signal.load(); }
 
-void set_quit_waker(void (*wake)()) { g_waker.store(wake); }
+void set_quit_waker(void (*wake)()) {
+  const std::lock_guard<std::mutex> lock(g_waker_lock);
+  g_waker = wake;
+}
 
 }  // namespace nixor

@@ -1,19 +1,24 @@
 // The real program in a real X window asked to end at awkward moments — inside a form,
-// during a choice's 250 ms pause, while a tune sounds — by the window's close request,
-// SIGTERM and SIGHUP. Each time it must leave as after "Quit": the credit lines, status 0,
-// and NIXOR.APP exactly as the finished answers left it. (On the idle menu the start-up
-// tests cover the same endings.)
+// during a choice's 250 ms pause, while a tune sounds, during a flood of pointer movements,
+// while the shutdown runs — by the window's close request, SIGTERM and SIGHUP. Each time it
+// must leave as after "Quit": the credit lines, status 0, and NIXOR.APP exactly as the
+// finished answers left it. (On the idle menu the start-up tests cover the same endings.)
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <tuple>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/shell/startup.h"
+#include "host/quit_signals.h"
 #include "support/app_texts.h"
 #include "support/files.h"
 #include "support/posix/window_test.h"
@@ -141,6 +146,90 @@ INSTANTIATE_TEST_SUITE_P(
       if (ending == "close") ending = "WindowClose";
       return std::string(std::get<0>(info.param).name) + "_" + ending;
     });
+
+// The endings sent while the program is under load of another kind.
+class EndingUnderLoadTest : public test::WindowTest {
+ protected:
+  void end(test::Process& p, const Ending& e) {
+    if (e.signal == 0) {
+      EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
+    } else {
+      p.signal(e.signal);
+    }
+  }
+};
+
+// Quit signals one after the other while the run ends after Q, as a desktop that is
+// shutting down may send them: each wakes the event wait from the signals' own thread while
+// the backend is torn down on the main thread, which must wait for a wake under way before
+// SDL's event queue goes. The run still ends as after "Quit".
+TEST_F(EndingUnderLoadTest, QuitSignalsDuringTheShutdownEndItCleanly) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    key("q");
+    for (int i = 0; i < 200 && prog->running(); ++i) {
+      prog->signal(i % 2 == 0 ? SIGTERM : SIGHUP);
+      test::sleep_ms(1);
+    }
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    EXPECT_EQ(prog->out(), kCreditLines);
+  }
+}
+
+// The resident memory of process `pid` in kB (VmRSS), or -1.
+long resident_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string field;
+  while (status >> field) {
+    if (field == "VmRSS:") {
+      long kb = -1;
+      status >> kb;
+      return kb;
+    }
+  }
+  return -1;
+}
+
+// An X client moves the pointer over the window through the test extension as fast as the X
+// server takes it (several hundred thousand movements a second on Xvfb, far more than the
+// program takes one by one) and goes on while the run ends. SDL's queue and the X library's
+// must not grow with the flood (they did, by 200 bytes and more a movement, to hundreds of MB),
+// and every ending, Q as well, must be seen at once and leave as after "Quit": the credit
+// lines, status 0, well before the quit signals' grace period would end a stuck run.
+TEST_F(EndingUnderLoadTest, DuringAFloodOfPointerMovementsTheMemoryStaysFlatAndTheRunEndsCleanly) {
+  constexpr const char* kMotionFlood = NIXOR_SOURCE_DIR "/tests/support/posix/motion_flood.py";
+  std::vector<Ending> endings(std::begin(kEndings), std::end(kEndings));
+  endings.push_back({"Q", -1});
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    auto prog = start();
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    test::Process flood({"/usr/bin/python3", kMotionFlood, win_, "8"}, dir_, env());
+    test::sleep_ms(500);
+    const long start_kb = resident_kb(prog->pid());
+    test::sleep_ms(2500);
+    const long flooded_kb = resident_kb(prog->pid());
+    ASSERT_TRUE(flood.running()) << flood.err();
+    std::printf("%s: %ld kB after half a second of the flood, %ld kB after three\n", e.name,
+                start_kb, flooded_kb);
+    EXPECT_LT(flooded_kb - start_kb, 20 * 1024) << "the flood was queued";
+    const auto asked = std::chrono::steady_clock::now();
+    if (e.signal < 0) {
+      key("q");
+    } else {
+      end(*prog, e);
+    }
+    EXPECT_EQ(prog->wait(10000), 0) << prog->err();
+    const auto took_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - asked).count();
+    std::printf("%s: the run ended %lld ms after the request\n", e.name, static_cast<long long>(took_ms));
+    // Measured: 100-370 ms, as long as without the flood (the helper's start included).
+    EXPECT_LT(took_ms, kQuitGraceMs) << "the request waited for the flood";
+    EXPECT_EQ(prog->out(), kCreditLines);
+  }
+}
 
 }  // namespace
 }  // namespace nixor

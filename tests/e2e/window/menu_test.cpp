@@ -3,6 +3,8 @@
 // 640 x 350 with square pixels, so window and screen coordinates are the same.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,31 @@ TEST_F(E2eMenuTest, QKeyPageDownAndAClickOnQuitEachEndTheProgram) {
     EXPECT_EQ(proc->wait(20000), 0) << proc->err();
     EXPECT_EQ(proc->out(), std::string(kCreditLines));
   }
+}
+
+// Movements folded where they are queued, and on X11 sent by the server one at a time: after
+// a flood the pointer stands where the flood left it, and a click lands where it is made.
+TEST_F(E2eMenuTest, AfterAFloodOfMovementsThePointerStandsWhereItWasLeftAndAClickLandsThere) {
+  std::unique_ptr<test::Process> proc;
+  open_menu(proc);
+  if (HasFatalFailure()) return;
+  test::Process flood({"/usr/bin/python3", NIXOR_SOURCE_DIR "/tests/support/posix/motion_flood.py",
+                       win_, "1.5"},
+                      dir_, env());
+  ASSERT_EQ(flood.wait(20000), 0) << flood.err();
+  int sent = 0;
+  Spot last;
+  ASSERT_EQ(std::sscanf(flood.out().c_str(), "%d %d %d", &sent, &last.x, &last.y), 3) << flood.out();
+  std::printf("%d movements in 1.5 s, the last at (%d, %d)\n", sent, last.x, last.y);
+  if (raised_everywhere()) {
+    EXPECT_TRUE(test::eventually([&] {
+      test::Screenshot s;
+      return shoot(s) && colour(s, last) == kWhite && colour(s, {last.x - 1, last.y}) != kWhite;
+    }, 5000)) << "the pointer is not where the flood left it";
+  }
+  click(button_centre(6));
+  EXPECT_EQ(proc->wait(20000), 0) << proc->err();
+  EXPECT_EQ(proc->out(), std::string(kCreditLines));
 }
 
 }  // namespace
