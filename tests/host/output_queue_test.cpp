@@ -15,6 +15,20 @@
 namespace nixor {
 namespace {
 
+// The bytes as runs of one character, "a3000 b1096", so that a failure reads at a glance.
+std::string runs(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t j = i;
+    while (j < bytes.size() && bytes[j] == bytes[i]) ++j;
+    if (!out.empty()) out += ' ';
+    out += bytes[i];
+    out += std::to_string(j - i);
+    i = j;
+  }
+  return out;
+}
+
 // Far longer than any wait the queue itself needs; a test that reaches it has failed anyway.
 constexpr uint32_t kLongWaitMs = 60000;
 
@@ -119,28 +133,24 @@ TEST(OutputQueue, ABlockedOutputCostsAtMostTheCapacityAndDropsOnlyWholeTexts) {
   FakeOutput out(1000);
   out.hold();
   OutputQueue queue(out.writer(), kCapacity);
-  const std::string a(3000, 'a');
-  const std::string b(1096, 'b');
-  queue.push(a);
+  queue.push(std::string(3000, 'a'));
   out.wait_for_call(1);  // the writer holds all of a
   queue.push(std::string(1097, 'X'));  // one byte too many: dropped whole
-  queue.push(b);                       // exactly fills the queue
+  queue.push(std::string(1096, 'b'));  // exactly fills the queue
   queue.push("X");
   queue.push(std::string(kCapacity + 1, 'X'));  // larger than the whole queue, ever
   // The output takes 1000 bytes of a; the writer's next call shows that the queue has seen it.
   out.permit(1);
   out.wait_for_call(2);
-  const std::string c(1000, 'c');
-  queue.push(c);
+  queue.push(std::string(1000, 'c'));
   queue.push("X");
   out.let_go();
   EXPECT_TRUE(queue.finish(kLongWaitMs));
-  EXPECT_EQ(out.written(), a + b + c);
+  EXPECT_EQ(runs(out.written()), "a3000 b1096 c1000");
   // Once empty, the whole capacity is free again.
-  const std::string d(kCapacity, 'd');
-  queue.push(d);
+  queue.push(std::string(kCapacity, 'd'));
   EXPECT_TRUE(queue.finish(kLongWaitMs));
-  EXPECT_EQ(out.written(), a + b + c + d);
+  EXPECT_EQ(runs(out.written()), "a3000 b1096 c1000 d4096");
 }
 
 // A write that fails (the reader has gone) drops what waits and everything after it: no
