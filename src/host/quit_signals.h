@@ -25,7 +25,10 @@ void watch_quit_signals();
 // True once a request has arrived.
 bool quit_signal_arrived();
 // Called, on the watching thread, after the flag is set, so that a backend asleep in its
-// event wait wakes up. It must be safe to call from another thread; nullptr for none.
+// event wait wakes up. It must be safe to call from another thread; nullptr for none. A
+// change waits for a call of the old waker in progress, so that once the backend has set
+// nullptr it may tear down what its waker used. (A waker stuck on a window server that has
+// gone holds that up only until the grace above ends the run.)
 void set_quit_waker(void (*wake)());
 
 }  // namespace nixor

@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace nixor {
 namespace {
 
 std::atomic<bool> g_quit_signal{false};
-std::atomic<void (*)()> g_waker{nullptr};
+// Held while the waker runs, so that set_quit_waker() waits out a call in progress.
+std::mutex g_waker_mutex;
+void (*g_waker)() = nullptr;
 
 // The signal that interrupts the main thread's wait. SIGURG does nothing by default, so one
 // from elsewhere is harmless; its handler is installed without SA_RESTART, so that the poll()
@@ -53,7 +56,10 @@ void watch_quit_signals() {
         // Started first: waking the backend may itself block on a server that is gone.
         std::thread(end_after_grace).detach();
       }
-      if (void (*wake)() = g_waker.load()) wake();
+      {
+        const std::lock_guard<std::mutex> lock(g_waker_mutex);
+        if (g_waker != nullptr) g_waker();
+      }
       pthread_kill(main_thread, kInterruptSignal);
     }
   }).detach();
@@ -61,6 +67,9 @@ void watch_quit_signals() {
 
 bool quit_signal_arrived() { return g_quit_signal.load(); }
 
-void set_quit_waker(void (*wake)()) { g_waker.store(wake); }
+void set_quit_waker(void (*wake)()) {
+  const std::lock_guard<std::mutex> lock(g_waker_mutex);
+  g_waker = wake;
+}
 
 }  // namespace nixor

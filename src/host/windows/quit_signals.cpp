@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace nixor {
 namespace {
 
 std::atomic<bool> g_quit_signal{false};
-std::atomic<void (*)()> g_waker{nullptr};
+// Held while the waker runs, so that set_quit_waker() waits out a call in progress.
+std::mutex g_waker_mutex;
+void (*g_waker)() = nullptr;
 
 // Windows calls this on a thread of its own for each console event, so it may wake the
 // event wait directly. Ctrl+C and Ctrl+Break are taken (TRUE), so that the system does not
@@ -18,7 +21,10 @@ std::atomic<void (*)()> g_waker{nullptr};
 // prints the credit lines and leaves through main(), ends the process first.
 BOOL WINAPI on_console_event(DWORD event) {
   g_quit_signal.store(true);
-  if (void (*wake)() = g_waker.load()) wake();
+  {
+    const std::lock_guard<std::mutex> lock(g_waker_mutex);
+    if (g_waker != nullptr) g_waker();
+  }
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
@@ -42,6 +48,9 @@ void watch_quit_signals() {
 
 bool quit_signal_arrived() { return g_quit_signal.load(); }
 
-void set_quit_waker(void (*wake)()) { g_waker.store(wake); }
+void set_quit_waker(void (*wake)()) {
+  const std::lock_guard<std::mutex> lock(g_waker_mutex);
+  g_waker = wake;
+}
 
 }  // namespace nixor
