@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan goldens bench fuzz fuzz-short web serve-web test-web web-figures title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
+.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan test-tsan goldens bench fuzz fuzz-short web serve-web test-web web-figures title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
 
 all: build
 
@@ -62,6 +62,27 @@ test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer over the tests where threads meet: the headless suite (the console output
+# queue's own tests among them) and the window sessions that run the quit signals' thread,
+# SDL's audio thread and the sound opener (against PulseAudio and SDL's disk driver), and the
+# output queue's thread behind a blocked standard output. The key storm is left out: one
+# thread, and over its 300 s limit under TSan. Reports go to files, since the program quiets
+# its standard error while libraries start; any report fails the step. tests/tsan.supp holds
+# the races inside libraries that are not built with TSan.
+TSAN_DIR ?= build-tsan
+TSAN_WINDOW_TESTS = PulseAudioTest|SdlDiskAudioTest|WhileATuneSounds|CloseRequestAndSignals|StandardOutputThatIsGoneOrBlocked
+TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 log_path=$(abspath $(TSAN_DIR))/tsan-report suppressions=$(abspath tests/tsan.supp)"
+
+$(TSAN_DIR)/build.ninja: | deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIXOR_SANITIZE=thread -DNIXOR_BENCH=OFF $(CMAKE_FLAGS)
+
+test-tsan: deps-test $(TSAN_DIR)/build.ninja
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target nixor_tests nixor_window_tests
+	@rm -f $(TSAN_DIR)/tsan-report.*
+	cd $(TSAN_DIR) && { $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -LE window -E '^KeyStorm' && \
+	  $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -L window -R '$(TSAN_WINDOW_TESTS)'; } ; status=$$?; \
+	  if ls tsan-report.* >/dev/null 2>&1; then cat tsan-report.*; exit 1; fi; exit $$status
 
 bench: deps-bench $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) -DNIXOR_BENCH=ON

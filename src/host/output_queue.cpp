@@ -1,82 +1,73 @@
 #include "host/output_queue.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 namespace nixor {
-namespace {
 
-// Enough for every line the program prints in a run many times over (one "\r\n" per answer
-// and the closing lines); a blocked output costs at most this much memory.
-constexpr std::size_t kQueueBytes = 64 * 1024;
+OutputQueue::OutputQueue(OutputWriter write, std::size_t capacity_bytes)
+    : write_(std::move(write)), capacity_bytes_(capacity_bytes), writer_([this] { run(); }) {}
 
-struct Output {
-  std::mutex mutex;
-  std::condition_variable wake_writer;
-  std::condition_variable written;
-  std::string queue;
-  bool writing = false;  // the writer holds bytes taken from the queue
-  bool broken = false;   // a write failed, or there is no output: everything is dropped
-  bool started = false;
-};
-
-// Never destroyed: the writer may still be blocked in a write while the process exits.
-Output& output() {
-  static Output* out = new Output;
-  return *out;
+OutputQueue::~OutputQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_writer_.notify_one();
+  writer_.join();
 }
 
-void writer_thread(OutputWriter write) {
-  Output& o = output();
-  std::unique_lock lock(o.mutex);
+void OutputQueue::push(std::string_view bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    if (broken_ || bytes.empty()) return;
+    if (bytes.size() > capacity_bytes_ - unwritten()) return;
+    waiting_.append(bytes);
+  }
+  wake_writer_.notify_one();
+}
+
+void OutputQueue::drop() {
+  std::lock_guard lock(mutex_);
+  broken_ = true;
+  waiting_.clear();
+  written_.notify_all();
+}
+
+bool OutputQueue::finish(uint32_t timeout_ms) {
+  std::unique_lock lock(mutex_);
+  return written_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                           [&] { return broken_ || unwritten() == 0; }) &&
+         !broken_;
+}
+
+void OutputQueue::run() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    o.wake_writer.wait(lock, [&] { return !o.queue.empty(); });
+    wake_writer_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+    if (stopping_) return;
+    // Everything waiting goes in one batch of writes: a pipe or a console takes a few
+    // hundred bytes at once as cheaply as two.
     std::string bytes;
-    bytes.swap(o.queue);
-    o.writing = true;
-    lock.unlock();
-    const bool ok = write(bytes);
-    lock.lock();
-    o.writing = false;
-    if (!ok) {
-      o.broken = true;
-      o.queue.clear();
+    bytes.swap(waiting_);
+    std::size_t done = 0;
+    in_write_ = bytes.size();
+    while (done < bytes.size() && !stopping_ && !broken_) {
+      lock.unlock();
+      const std::size_t n = write_(std::string_view(bytes).substr(done));
+      lock.lock();
+      if (n == 0 || n > bytes.size() - done) {
+        broken_ = true;
+        waiting_.clear();
+        break;
+      }
+      done += n;
+      // The room that the written piece gave back is free for the next text at once.
+      in_write_ = bytes.size() - done;
     }
-    o.written.notify_all();
+    in_write_ = 0;
+    written_.notify_all();
   }
-}
-
-}  // namespace
-
-void queue_output(std::string_view bytes, OutputWriter write) {
-  Output& o = output();
-  std::lock_guard lock(o.mutex);
-  if (o.broken || bytes.empty()) return;
-  if (!o.started) {
-    o.started = true;
-    std::thread(writer_thread, write).detach();
-  }
-  // Whole texts or nothing: a line cut in the middle would read worse than a missing one.
-  if (o.queue.size() + bytes.size() > kQueueBytes) return;
-  o.queue.append(bytes);
-  o.wake_writer.notify_one();
-}
-
-void drop_output() {
-  Output& o = output();
-  std::lock_guard lock(o.mutex);
-  o.broken = true;
-  o.queue.clear();
-}
-
-bool finish_queued_output(uint32_t timeout_ms) {
-  Output& o = output();
-  std::unique_lock lock(o.mutex);
-  return o.written.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
-    return o.broken || (o.queue.empty() && !o.writing);
-  }) && !o.broken;
 }
 
 }  // namespace nixor

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 
 #include "host/output_queue.h"
@@ -15,8 +14,9 @@ namespace {
 // A console is given the text as UTF-16, which it shows as written whatever its code page
 // (the credit lines' ═ stays ═ under code page 437 or 850); a file or pipe gets the bytes as
 // they are, the same bytes as on Linux. A console holds its writers up while the user selects
-// text in it (QuickEdit): the queue keeps that from holding the program up.
-bool write_all(const std::string& bytes) {
+// text in it (QuickEdit): the queue keeps that from holding the program up. Gives how many
+// bytes were written (a console takes a text whole), 0 when the output refuses them.
+std::size_t write_some(std::string_view bytes) {
   const ConsoleTarget target = standard_output_target();
   if (target.kind == ConsoleTarget::Kind::Console) {
     const std::wstring text = win::widen_lossy(bytes);
@@ -25,38 +25,36 @@ bool write_all(const std::string& bytes) {
     while (left > 0) {
       DWORD n = 0;
       if (!WriteConsoleW(target.handle, p, static_cast<DWORD>(left), &n, nullptr) || n == 0) {
-        return false;
+        return 0;
       }
       p += n;
       left -= n;
     }
-    return true;
+    return bytes.size();
   }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    DWORD n = 0;
-    if (!WriteFile(target.handle, p, static_cast<DWORD>(left), &n, nullptr) || n == 0) {
-      return false;
-    }
-    p += n;
-    left -= n;
+  DWORD n = 0;
+  if (!WriteFile(target.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr)) {
+    return 0;
   }
-  return true;
+  return n;
+}
+
+// Never destroyed: its writer may be blocked in a write for good while the process exits.
+// Started from Explorer there is no console and no redirection: nothing is shown and nothing
+// fails.
+OutputQueue& queue() {
+  static OutputQueue* const q = [] {
+    auto* made = new OutputQueue(&write_some);
+    if (standard_output_target().kind == ConsoleTarget::Kind::None) made->drop();
+    return made;
+  }();
+  return *q;
 }
 
 }  // namespace
 
-void console_output(std::string_view bytes) {
-  // Started from Explorer there is no console and no redirection: nothing is shown and
-  // nothing fails.
-  static std::once_flag checked;
-  std::call_once(checked, [] {
-    if (standard_output_target().kind == ConsoleTarget::Kind::None) drop_output();
-  });
-  queue_output(bytes, &write_all);
-}
+void console_output(std::string_view bytes) { queue().push(bytes); }
 
-bool finish_console_output(uint32_t timeout_ms) { return finish_queued_output(timeout_ms); }
+bool finish_console_output(uint32_t timeout_ms) { return queue().finish(timeout_ms); }
 
 }  // namespace nixor
