@@ -28,9 +28,26 @@ std::wstring known_folder(REFKNOWNFOLDERID id) {
   return out;
 }
 
-// Makes `folder` when it is missing and enters it. "" when entered, otherwise the system's
-// reason. Whether a folder may be written in shows only in a write (its access rights are
-// not its attributes); the first answer's open says so, as for any NIXOR.APP.
+// Whether NIXOR.APP can be written in `folder`: its NIXOR.APP opens for writing, or a file
+// can be made there. A folder's access rights are not its attributes, and the Documents
+// folder may refuse writes by programs that Windows Security has not allowed (controlled
+// folder access): only a write shows it. The probe file is gone when its handle closes.
+// 0 when it can, otherwise the system's error code.
+DWORD write_refused(const std::wstring& folder) {
+  HANDLE h = CreateFileW((folder + L"\\NIXOR.APP").c_str(), GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    h = CreateFileW((folder + L"\\NIXOR.$$$").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  }
+  if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(h);
+  return 0;
+}
+
+// Makes `folder` when it is missing and enters it when NIXOR.APP can be written there. ""
+// when entered, otherwise the system's reason.
 std::string use_folder(const std::wstring& folder) {
   if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     return win::error_text(GetLastError());
@@ -38,6 +55,7 @@ std::string use_folder(const std::wstring& folder) {
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return win::error_text(GetLastError());
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return win::error_text(ERROR_DIRECTORY);
+  if (const DWORD refused = write_refused(folder); refused != 0) return win::error_text(refused);
   if (!SetCurrentDirectoryW(folder.c_str())) return win::error_text(GetLastError());
   return {};
 }
