@@ -35,7 +35,7 @@ bool decoders_agree(const std::vector<uint8_t>& bytes) {
   nixor::HeadlessDevice device;
   nixor::Graphics gfx(device);
   nixor::BufferDescriptor desc;
-  if (nixor::decode_pcx(bytes, gfx, 0, desc, nixor::kEgaDisplayType) != nixor::kEgaDisplayType) return false;
+  if (nixor::decode_pcx(bytes, gfx, 0, desc, nixor::kEgaDisplayType) != nixor::Status::ok) return false;
   SDL_Surface* s = sdl_image_decode(bytes);
   if (s == nullptr) return false;
   bool same = s->w == desc.width() && s->h == desc.height() && s->format->BytesPerPixel == 1;
@@ -53,7 +53,7 @@ void BM_PcxTitle_Ours(benchmark::State& state) {
   nixor::Graphics gfx(device);
   for (auto _ : state) {
     nixor::BufferDescriptor desc;
-    const int16_t r = nixor::decode_pcx(bytes, gfx, 0, desc, nixor::kEgaDisplayType);
+    const nixor::Status r = nixor::decode_pcx(bytes, gfx, 0, desc, nixor::kEgaDisplayType);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(desc.pixels.data());
     gfx.free_buffer(desc);

@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::span<const uint8_t> file(data, size);
 
   nixor::BufferDescriptor whole;
-  const int16_t a = nixor::decode_pcx(file, gfx, 0, whole, nixor::kEgaDisplayType);
+  const nixor::Status a = nixor::decode_pcx(file, gfx, 0, whole, nixor::kEgaDisplayType);
 
   // The chunk size comes from a header byte the loader never looks at (the reserved byte).
   const std::size_t chunk = size > 64 ? 1 + data[64] % 61 : 1;
   ChunkSource source(file, chunk);
   nixor::BufferDescriptor chunked;
-  const int16_t b = nixor::decode_pcx(source, gfx, 0, chunked, nixor::kEgaDisplayType);
+  const nixor::Status b = nixor::decode_pcx(source, gfx, 0, chunked, nixor::kEgaDisplayType);
 
   if (a != b) std::abort();
-  if (a != nixor::kEgaDisplayType) {
-    if (a >= 0 || whole.live || chunked.live) std::abort();
+  if (a != nixor::Status::ok) {
+    if (whole.live || chunked.live) std::abort();
     return 0;
   }
   const long w = (data[8] | data[9] << 8) - (data[4] | data[5] << 8) + 1;

@@ -8,7 +8,9 @@
 #include "backends/sdl/sdl_device.h"
 #include "app/shell/startup.h"
 #include "host/console_output.h"
+#include "host/desktop_notice.h"
 #include "host/folders.h"
+#include "host/printable.h"
 #include "host/process_setup.h"
 #include "host/quit_signals.h"
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
       if (refused.empty()) {
         dir_option = &a;
       } else {
-        std::fprintf(stderr, "nixorapp: %s ignored: %s\n", a.c_str(), refused.c_str());
+        std::fprintf(stderr, "nixorapp: %s ignored: %s\n", nixor::printable(a).c_str(), refused.c_str());
       }
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
@@ -84,20 +86,29 @@ int main(int argc, char** argv) {
       // A misspelt option of ours costs a warning, not the run: the DOS program took every
       // argument it did not know without a word, and a user who typed --fulscreen still
       // wants the form.
-      std::fprintf(stderr, "nixorapp: unknown option %s ignored\n", a.c_str());
+      std::fprintf(stderr, "nixorapp: unknown option %s ignored\n", nixor::printable(a).c_str());
     }
   }
   // Into the folder before anything is read or written there; the last --dir counts.
-  if (dir_option != nullptr) {
-    std::string error;
-    const std::string folder =
-        *dir_option == "--dir" ? nixor::user_folder(error) : dir_option->substr(6);
-    if (error.empty()) {
-      error = nixor::enter_folder(folder);
-      if (!error.empty()) error = "cannot enter the folder '" + folder + "': " + error;
+  std::string no_folder_reason;
+  if (dir_option != nullptr && *dir_option == "--dir") {
+    // The desktop menu's command. There nobody sees standard error or the exit status, so a
+    // user folder that cannot be used costs the run only its answers: the window opens, each
+    // form is refused with the beep, the reason is the message at the end and, where the
+    // desktop has notifications, on the screen at once.
+    const nixor::Result<std::string> folder = nixor::enter_user_folder();
+    if (!folder) {
+      no_folder_reason = folder.error().text();
+      // Not sent (no notify-send): the window's refusals and the closing message remain.
+      (void)nixor::notify_desktop("NIXOR Application",
+                                  "Your answers cannot be saved: " + no_folder_reason);
     }
-    if (!error.empty()) {
-      std::fprintf(stderr, "nixorapp: %s\n", error.c_str());
+  } else if (dir_option != nullptr) {
+    // A folder the user typed: a mistake they can see and mend at once.
+    const std::string folder = dir_option->substr(6);
+    if (const nixor::Result<void> entered = nixor::enter_folder(folder); !entered) {
+      std::fprintf(stderr, "nixorapp: cannot enter the folder '%s': %s\n",
+                   nixor::printable(folder).c_str(), entered.error().text().c_str());
       return 2;
     }
   }
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
     nixor::SdlDevice device(options);
     nixor::Kit kit(device);
     kit.console.set_writer(&nixor::console_output);
-    status = nixor::run_program(kit, args);
+    status = nixor::run_program(kit, args, no_folder_reason);
   }
   nixor::finish_console_output(kClosingOutputWaitMs);
   return status;

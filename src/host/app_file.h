@@ -4,7 +4,8 @@
 // file is the same whatever platform it is written on.
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "host/result.h"
 
 namespace nixor {
 
@@ -32,20 +33,19 @@ class AppFile {
   // permissions (0666 less the umask) when it is missing; never truncates it. Only an
   // ordinary file or a character device (the null device stays a way to throw the answers
   // away) is written to; anything else of that name (a FIFO, a socket, a directory) is
-  // refused at once, without waiting for a reader. False on failure, with the reason in
-  // error().
-  bool open_for_append(const char* path = kAppFileName);
+  // refused at once, without waiting for a reader. On failure the Error says why.
+  Result<void> open_for_append(const char* path = kAppFileName);
   bool is_open() const { return fd_ >= 0; }
 
   // Writes the bytes as they are (no translation) to the end of the file that has the name
   // now: when the name no longer leads to the file opened (it was deleted, renamed or
   // replaced since), that name is opened again first, created when missing, and the writing
   // goes on there. A piece that does not reach the file whole (full disk, size limit) is
-  // taken back, its own bytes only, and false is returned with error(). Nothing is written
-  // while the file is not open.
-  bool write(std::string_view bytes);
+  // taken back, its own bytes only, and the Error says why. Nothing is written while the
+  // file is not open.
+  Result<void> write(std::string_view bytes);
   // The line followed by the line end, in one piece.
-  bool write_line(std::string_view line) {
+  Result<void> write_line(std::string_view line) {
     std::string piece;
     piece.reserve(line.size() + kLineEnd.size());
     piece.append(line);
@@ -54,22 +54,17 @@ class AppFile {
   }
 
   void close();
-  // The system's text for the last failure ("No space left on device", ...).
-  const std::string& error() const { return error_; }
 
  private:
-  bool open_by_name();
+  Result<void> open_by_name();
   // Makes sure the name still leads to the open file, opening it again when it does not.
-  bool follow_name();
-  bool fail(int err);  // with the system's text for the error number
-  bool fail(std::string reason) {
-    error_ = std::move(reason);
-    return false;
-  }
+  Result<void> follow_name();
 
   std::string path_;
   int fd_ = -1;
-  std::string error_;
 };
+
+// What a write to a file that is not open answers.
+inline constexpr const char* kAppFileNotOpen = "the file is not open";
 
 }  // namespace nixor

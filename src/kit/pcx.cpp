@@ -145,35 +145,35 @@ void combine_row(const uint8_t* lines, int stored, int width, uint8_t* out) {
 
 }  // namespace
 
-int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
-                   BufferDescriptor& desc, int16_t display_type) {
+Status decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind, BufferDescriptor& desc,
+                  int16_t display_type) {
   Reader reader(source);
   std::array<uint8_t, kPcxHeaderBytes> h{};
   for (std::size_t i = 0; i < h.size(); ++i) {
     if (!reader.next(h[i])) {
-      return code(source.failed() ? Status::pcx_read_failed : Status::pcx_short_header);
+      return source.failed() ? Status::pcx_read_failed : Status::pcx_short_header;
     }
   }
-  if (h[0] != kManufacturer) return code(Status::pcx_not_pcx);
+  if (h[0] != kManufacturer) return Status::pcx_not_pcx;
   const int bits_per_pixel = h[3];
   const int planes = h[65];
-  if (bits_per_pixel != 1 || planes > 4) return code(Status::pcx_unsupported);
-  if (planes == 0) return code(Status::pcx_bad_header);
+  if (bits_per_pixel != 1 || planes > 4) return Status::pcx_unsupported;
+  if (planes == 0) return Status::pcx_bad_header;
   const long x_min = le16(h.data(), 4), y_min = le16(h.data(), 6);
   const long x_max = le16(h.data(), 8), y_max = le16(h.data(), 10);
-  if (x_max < x_min || y_max < y_min) return code(Status::pcx_bad_header);
+  if (x_max < x_min || y_max < y_min) return Status::pcx_bad_header;
   const long width = x_max - x_min + 1;
   const long height = y_max - y_min + 1;
-  if (width > kMaxSidePx || height > kMaxSidePx) return code(Status::no_memory);
+  if (width > kMaxSidePx || height > kMaxSidePx) return Status::no_memory;
   const int line_bytes = le16(h.data(), 66);
 
   const Status made = gfx.create_buffer(memory_kind, desc, display_type,
                                         static_cast<int16_t>(width), static_cast<int16_t>(height));
-  if (made != Status::ok) return code(made);
+  if (made != Status::ok) return made;
   const std::size_t pixel_count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (desc.pixels.size() != pixel_count) {
     gfx.free_buffer(desc);
-    return code(Status::no_memory);
+    return Status::no_memory;
   }
 
   const int w = static_cast<int>(width);
@@ -188,7 +188,7 @@ int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
       decoded_since_check = 0;
       if (!source.keep_going()) {
         gfx.free_buffer(desc);
-        return code(Status::pcx_stopped);
+        return Status::pcx_stopped;
       }
     }
     uint8_t* out = desc.pixels.data() + static_cast<std::size_t>(y) * w;
@@ -198,20 +198,20 @@ int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
       // picture is black.
       if (source.failed()) {
         gfx.free_buffer(desc);
-        return code(Status::pcx_read_failed);
+        return Status::pcx_read_failed;
       }
       std::fill(lines.begin() + (p + 1) * stored, lines.end(), uint8_t{0});
       combine_row(lines.data(), stored, w, out);
       std::fill(out + w, desc.pixels.data() + pixel_count, uint8_t{0});
-      return display_type;
+      return Status::ok;
     }
     combine_row(lines.data(), stored, w, out);
   }
-  return display_type;
+  return Status::ok;
 }
 
-int16_t decode_pcx(std::span<const uint8_t> file, Graphics& gfx, int16_t memory_kind,
-                   BufferDescriptor& desc, int16_t display_type) {
+Status decode_pcx(std::span<const uint8_t> file, Graphics& gfx, int16_t memory_kind,
+                  BufferDescriptor& desc, int16_t display_type) {
   SpanSource source(file);
   return decode_pcx(source, gfx, memory_kind, desc, display_type);
 }

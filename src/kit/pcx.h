@@ -43,13 +43,14 @@ inline constexpr std::size_t kPcxCheckEveryBytes = std::size_t{1} << 20;
 
 // Decodes the picture coming from `source` into a buffer made by
 // gfx.create_buffer(memory_kind, desc, display_type, width, height). Stops pulling chunks
-// once the last scan line is decoded. Returns display_type on success; on failure the
-// negative code() of a Status, and then no buffer remains allocated.
-int16_t decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind,
-                   BufferDescriptor& desc, int16_t display_type);
+// once the last scan line is decoded. Status::ok when the buffer holds the picture (the kit
+// operation that loads a PCX file then answers with the display type of the buffer); any
+// other Status says why not, and then no buffer remains allocated.
+Status decode_pcx(PcxSource& source, Graphics& gfx, int16_t memory_kind, BufferDescriptor& desc,
+                  int16_t display_type);
 
 // The same over a whole file's bytes in memory.
-int16_t decode_pcx(std::span<const uint8_t> file, Graphics& gfx, int16_t memory_kind,
-                   BufferDescriptor& desc, int16_t display_type);
+Status decode_pcx(std::span<const uint8_t> file, Graphics& gfx, int16_t memory_kind,
+                  BufferDescriptor& desc, int16_t display_type);
 
 }  // namespace nixor

@@ -158,10 +158,12 @@ TEST_F(SharedAppFile, TwoWritersOnAFullDiskLoseNoLineOfEachOther) {
       if (pids[w] == 0) {
         AppFile file;
         int written = 0;
-        if (file.open_for_append(path.c_str())) {
-          while (file.write_line(writer_line(w, written))) ++written;
+        Result<void> last = file.open_for_append(path.c_str());
+        while (last) {
+          last = file.write_line(writer_line(w, written));
+          if (last) ++written;
         }
-        const bool cut = file.error() == "No space left on device";
+        const bool cut = last.error().text() == "No space left on device";
         const int report[2] = {written, cut ? 1 : 0};
         if (::write(pipes[w][1], report, sizeof report) != sizeof report) _exit(2);
         _exit(0);

@@ -53,21 +53,22 @@ class Body {
  public:
   Body(Program& p, AppFile& file) : p_(p), g_(p.kit.gfx), file_(file) {}
 
-  // The body's steps; false when NIXOR.APP refused a write (or the nested universal form
-  // stopped for that reason), and the form must end at once.
-  bool run(const FormLayout& form, bool& already_signalled) {
+  // The body's steps; an Error when NIXOR.APP refused a write (or the nested universal
+  // form stopped for that reason: `already_signalled` then says it has beeped), and the
+  // form must end at once.
+  Result<void> run(const FormLayout& form, bool& already_signalled) {
     if (form.universal == UniversalSection::asked_first && p_.s.universal_section_flag == 0) {
       if (run_form(p_, kUniversalForm) == FormOutcome::file_failed) {
         already_signalled = true;  // the universal form has beeped; the disk is no better now
-        return false;
+        return Error(p_.s.app_file_error);
       }
     }
     switch (form.opening) {
       case Opening::heading_block:
-        if (!file_.write(heading_block(form.title))) return false;
+        NIXOR_TRY(file_.write(heading_block(form.title)));
         break;
       case Opening::banner:
-        if (!file_.write_line(banner_line(form.title))) return false;
+        NIXOR_TRY(file_.write_line(banner_line(form.title)));
         break;
       case Opening::none:
         break;
@@ -76,19 +77,17 @@ class Body {
       case BodyKind::courier_boards:
         return courier();
       case BodyKind::questions:
-        for (const Question& q : form.questions) {
-          if (!ask(q)) return false;
-        }
+        for (const Question& q : form.questions) NIXOR_TRY(ask(q));
         break;
     }
     if (form.universal == UniversalSection::is_this_form) p_.s.universal_section_flag = 1;
-    return true;
+    return {};
   }
 
  private:
   // The question step: the prompt on the next row, the answer on the row after it, then
   // the label and the answer to the file as one piece.
-  bool ask(const Question& q, Ends ends = Ends::line) {
+  Result<void> ask(const Question& q, Ends ends = Ends::line) {
     row_ += kLineStep;
     draw_text_at(g_, q.prompt, kTextColumn, row_);
     row_ += kLineStep;
@@ -99,8 +98,8 @@ class Body {
     return ends == Ends::line ? file_.write_line(line) : file_.write(line);
   }
 
-  bool courier() {
-    if (!ask(kCourierFirst)) return false;
+  Result<void> courier() {
+    NIXOR_TRY(ask(kCourierFirst));
     // The heading has no answer row; its line feed is drawn as the font's glyph 10.
     row_ += kLineStep;
     draw_text_at(g_, kCourierHeadingPrompt, kTextColumn, row_);
@@ -108,17 +107,15 @@ class Body {
     heading.append(kLineEnd);
     heading.append(kCourierColumnLine);
     heading.append(kLineEnd);
-    if (!file_.write(heading)) return false;
+    NIXOR_TRY(file_.write(heading));
     // Each board is one line in the file, written in its three pieces as they come.
     for (const Board& b : kCourierBoards) {
-      if (!ask(b.name, Ends::piece)) return false;
-      if (!ask(b.phone, Ends::piece)) return false;
-      if (!ask(b.nup)) return false;
+      NIXOR_TRY(ask(b.name, Ends::piece));
+      NIXOR_TRY(ask(b.phone, Ends::piece));
+      NIXOR_TRY(ask(b.nup));
     }
-    for (const Question& q : kCourierLast) {
-      if (!ask(q)) return false;
-    }
-    return true;
+    for (const Question& q : kCourierLast) NIXOR_TRY(ask(q));
+    return {};
   }
 
   Program& p_;
@@ -173,9 +170,11 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
   AppFile file;
   if (s.result_word == 0) {
     // NIXOR.APP is opened before anything is shown: a form that could not keep a single
-    // answer does not start at all.
-    if (!file.open_for_append()) {
-      s.app_file_error = file.error();
+    // answer does not start at all, nor one in a run that found no folder to keep it in.
+    const Result<void> opened =
+        s.no_folder_reason.empty() ? file.open_for_append() : Error(s.no_folder_reason);
+    if (!opened) {
+      s.app_file_error = opened.error().text();
       g.free_buffer(buffer.desc);
       outcome = FormOutcome::file_failed;
     } else {
@@ -192,8 +191,8 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
       g.set_text_justify(1, 1);
 
       Body body(p, file);
-      const bool written = body.run(form, already_signalled);
-      if (!written && !already_signalled) s.app_file_error = file.error();
+      const Result<void> written = body.run(form, already_signalled);
+      if (!written) s.app_file_error = written.error().text();
 
       if (form.copy_back == CopyBack::panel_only) {
         g.buffer_to_screen(buffer.desc, 0, 0, 0, 0, kPanelRight, kPanelBottom, 0);

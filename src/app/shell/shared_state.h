@@ -39,6 +39,9 @@ struct SharedState {
   std::string output_line;
   // Why NIXOR.APP could not be written, empty while it could; reported at exit.
   std::string app_file_error;
+  // Why the run has no folder to keep NIXOR.APP in (none of the user's own could be made or
+  // entered), empty when the current directory holds it: every form is then refused with it.
+  std::string no_folder_reason;
 };
 
 }  // namespace nixor

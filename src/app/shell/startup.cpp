@@ -82,14 +82,19 @@ bool start_graphics(Program& p) {
   return s.result_word == 0;
 }
 
-int run_program(Kit& kit, const std::vector<std::string>& args) {
+int run_program(Kit& kit, const std::vector<std::string>& args,
+                const std::string& no_folder_reason) {
   Program p(kit);
   SharedState& s = p.s;
   Graphics& g = kit.gfx;
   s.sound_flag = 1;
   scan_switches(s, args);
+  s.no_folder_reason = no_folder_reason;
 
   if (start_graphics(p)) {
+    // Said at the end also when no form was tried: the applicant must learn that the
+    // answers could not have been kept, and why.
+    s.app_file_error = no_folder_reason;
     kit.screen.set_title("NIXOR Application");
     try {
       p.store(init_menu(p));

@@ -24,8 +24,11 @@ int16_t init_menu(Program& p);
 bool exit_report(SharedState& s);
 
 // The whole run, from the switches to the exit report. Returns the exit status: 0 after a
-// normal run that printed no message, 1 when an exit message was printed.
-int run_program(Kit& kit, const std::vector<std::string>& args);
+// normal run that printed no message, 1 when an exit message was printed. A run given a
+// `no_folder_reason` (none of the user's own folders could hold NIXOR.APP) still shows its
+// window and menu; every form is refused with the beep, and the reason is the exit message.
+int run_program(Kit& kit, const std::vector<std::string>& args,
+                const std::string& no_folder_reason = {});
 
 // The lines printed at a normal exit, as UTF-8 with "\n" line ends.
 extern const char* const kCreditLines;

@@ -28,13 +28,15 @@ void show_title_image(Program& p) {
     }
     return !quit;
   };
-  const int16_t loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc,
-                                       p.s.display_type, keep_going);
+  const Result<void> loaded = load_pcx_file(p.kit.gfx, p.s.memory_kind, file.c_str(), desc,
+                                            p.s.display_type, keep_going);
   if (quit) throw QuitRequest{};
-  p.store(loaded);
+  // The load answers as the kit's did, with the display type of the buffer made or the code
+  // of the failure; either goes to the result word.
+  p.store(loaded ? p.s.display_type : code(loaded.error().kit_status().value()));
   // Any failure leaves the black page that start-up cleared, without a word: the menu is
   // drawn on it as usual, and the next stored status overwrites this one.
-  if (loaded != p.s.display_type) return;
+  if (!loaded) return;
   p.store(p.kit.gfx.buffer_to_screen(desc, 0, 0, 0, 0, 640, 350, 0));
 }
 

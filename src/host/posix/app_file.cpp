@@ -18,6 +18,11 @@ namespace {
 // disk, not an application file. A directory is left to open(), whose EISDIR says it best.
 bool writable_kind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
 
+constexpr const char* kNotOrdinary = "Not an ordinary file";
+
+// The system's text for an error number.
+Error system_error(int err) { return Error(std::strerror(err)); }
+
 // The exclusive lock of the whole file for the time of one piece. flock() locks are shared
 // by every run that opens the same file, also across a network file system that supports
 // them; where locks are not supported at all the piece is written without one.
@@ -43,21 +48,20 @@ class PieceLock {
 
 }  // namespace
 
-bool AppFile::open_for_append(const char* path) {
+Result<void> AppFile::open_for_append(const char* path) {
   close();
-  error_.clear();
   path_ = path;
   return open_by_name();
 }
 
-bool AppFile::open_by_name() {
+Result<void> AppFile::open_by_name() {
   int refused = 0;
-  if (!storage_usable(refused)) return fail(refused);
+  if (!storage_usable(refused)) return system_error(refused);
   // Refused before opening where the name shows its kind; the check of the open file closes
   // the gap of a name replaced between the two.
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && !writable_kind(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    return fail(std::string("Not an ordinary file"));
+    return Error(kNotOrdinary);
   }
   // O_APPEND puts every write at the end of the file as it is then, as the original's
   // append mode did; no O_TRUNC, so an existing file (even one ending in an end-of-file
@@ -69,24 +73,24 @@ bool AppFile::open_by_name() {
     fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
                 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fail(errno);
+  if (fd < 0) return system_error(errno);
   if (::fstat(fd, &st) != 0 || !writable_kind(st.st_mode)) {
     ::close(fd);
-    return fail(std::string("Not an ordinary file"));
+    return Error(kNotOrdinary);
   }
   // Writes to a device wait as writes do; only the open had to be kept from waiting.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
-  return true;
+  return {};
 }
 
-bool AppFile::follow_name() {
+Result<void> AppFile::follow_name() {
   struct stat open_file {}, named {};
-  if (::fstat(fd_, &open_file) != 0) return fail(errno);
+  if (::fstat(fd_, &open_file) != 0) return system_error(errno);
   if (::stat(path_.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
       named.st_ino == open_file.st_ino) {
-    return true;
+    return {};
   }
   // Deleted, renamed away or replaced: the rest of the application belongs in the file that
   // has the name now, not in one nobody will find.
@@ -95,9 +99,9 @@ bool AppFile::follow_name() {
   return open_by_name();
 }
 
-bool AppFile::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  if (!follow_name()) return false;
+Result<void> AppFile::write(std::string_view bytes) {
+  if (fd_ < 0) return Error(kAppFileNotOpen);
+  if (Result<void> followed = follow_name(); !followed) return followed;
   const PieceLock lock(fd_);
   // Where this piece starts, so that a piece cut short by a full disk can be taken back
   // whole: the file then ends after the last complete answer, never in half a line.
@@ -123,7 +127,7 @@ bool AppFile::write(std::string_view bytes) {
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
       take_back(bytes.size() - left);
-      return fail(err);
+      return system_error(err);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -132,11 +136,11 @@ bool AppFile::write(std::string_view bytes) {
   // what lets a power cut lose no more than the answer being typed.
   int err = 0;
   const Durability kept = make_durable(fd_, err);
-  if (kept == Durability::kept) return true;
+  if (kept == Durability::kept) return {};
   // Bytes that storage refused are taken back, so that the file as it stands is what a
   // reload of the page finds.
   if (kept == Durability::lost) take_back(bytes.size());
-  return fail(err);
+  return system_error(err);
 }
 
 void AppFile::close() {
@@ -144,11 +148,6 @@ void AppFile::close() {
     ::close(fd_);
     fd_ = -1;
   }
-}
-
-bool AppFile::fail(int err) {
-  error_ = std::strerror(err);
-  return false;
 }
 
 }  // namespace nixor

@@ -1,5 +1,6 @@
 #include "host/folders.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <vector>
+
+#include "host/printable.h"
 
 #ifndef NIXOR_DATA_FROM_BIN
 #define NIXOR_DATA_FROM_BIN "../share/nixorapp"
@@ -15,11 +19,6 @@
 
 namespace nixor {
 namespace {
-
-bool is_folder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string without_trailing_slashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -50,8 +49,8 @@ std::string documents_from_user_dirs(const std::string& config_file, const std::
       }
     }
     if (!closed) continue;
-    if (value == "$HOME") return home;
-    if (value.rfind("$HOME/", 0) == 0) return home + value.substr(5);
+    if (value == "$HOME" && !home.empty()) return home;
+    if (value.rfind("$HOME/", 0) == 0 && !home.empty()) return home + value.substr(5);
     if (!value.empty() && value[0] == '/') return value;
   }
   return {};
@@ -62,37 +61,93 @@ std::string documents_folder(const std::string& home) {
   if (env != nullptr && env[0] == '/') return env;
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::string config_dir =
-      config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config";
+      config != nullptr && config[0] == '/' ? std::string(config)
+      : home.empty()                        ? std::string()
+                                            : home + "/.config";
+  if (config_dir.empty()) return {};
   return documents_from_user_dirs(config_dir + "/user-dirs.dirs", home);
+}
+
+std::string account_home() {
+  // getpwuid's record is the library's static one; only its home is copied out.
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// Makes `folder` when it is missing and enters it when it can hold NIXOR.APP: a folder that
+// may be written in, or whose NIXOR.APP may be written (appending needs no more). "" when
+// entered, otherwise the system's reason.
+std::string use_folder(const std::string& folder) {
+  // Answers name people and their boards' numbers: the folder is the owner's alone unless
+  // they choose otherwise. An existing folder is left as it is.
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno;
+    if (::access((folder + "/NIXOR.APP").c_str(), W_OK) != 0) return std::strerror(err);
+  }
+  if (::chdir(folder.c_str()) != 0) return std::strerror(errno);
+  return {};
 }
 
 }  // namespace
 
-std::string enter_folder(const std::string& path) {
-  if (path.empty()) return "no folder given";
-  if (::chdir(path.c_str()) != 0) return std::strerror(errno);
+Result<void> enter_folder(const std::string& path) {
+  if (path.empty()) return Error("no folder given");
+  if (::chdir(path.c_str()) != 0) return Error(std::strerror(errno));
   return {};
 }
 
-std::string user_folder(std::string& error) {
+Result<std::string> enter_user_folder() { return enter_user_folder(account_home()); }
+
+Result<std::string> enter_user_folder(const std::string& account_home) {
+  // Each place in the order tried: a folder to try, or why there is none (reason set).
+  struct Place {
+    std::string folder, reason;
+  };
   const char* home_env = std::getenv("HOME");
-  if (home_env == nullptr || home_env[0] != '/') {
-    error = "HOME is not set to an absolute path";
-    return {};
+  std::string home, no_home;
+  if (home_env == nullptr) {
+    no_home = "HOME is not set";
+  } else if (home_env[0] == '\0') {
+    no_home = "HOME is empty";
+  } else if (home_env[0] != '/') {
+    no_home = "HOME is not an absolute path: " + printable(home_env);
+  } else {
+    home = without_trailing_slashes(home_env);
   }
-  const std::string home = without_trailing_slashes(home_env);
-  const std::string documents = without_trailing_slashes(documents_folder(home));
-  const std::string base = !documents.empty() && documents != home && is_folder(documents)
-                               ? documents
-                               : home;
-  const std::string folder = (base == "/" ? "" : base) + "/NIXOR";
-  // Answers name people and their boards' numbers: the folder is the owner's alone unless
-  // they choose otherwise. An existing folder is left as it is.
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = "cannot make " + folder + ": " + std::strerror(errno);
-    return {};
+  const std::string account = without_trailing_slashes(account_home);
+  // The home that "$HOME" stands for in user-dirs.dirs.
+  const std::string user_home = home.empty() ? account : home;
+  const std::string documents = without_trailing_slashes(documents_folder(user_home));
+  const auto nixor_in = [](const std::string& base) { return (base == "/" ? "" : base) + "/NIXOR"; };
+
+  std::vector<Place> places;
+  if (documents == "/") {
+    // Never the user's own: a system folder, which the user may not write in anyway.
+    places.push_back({{}, "the documents folder is the root folder"});
+  } else if (!documents.empty() && documents != user_home) {
+    places.push_back({nixor_in(documents), {}});
   }
-  return folder;
+  places.push_back(home.empty() ? Place{{}, no_home} : Place{nixor_in(home), {}});
+  if (account.empty()) {
+    places.push_back({{}, "the account has no home folder"});
+  } else if (account != home) {
+    places.push_back({nixor_in(account), {}});
+  }
+
+  std::string failures;
+  for (Place& place : places) {
+    if (place.reason.empty()) {
+      place.reason = use_folder(place.folder);
+      if (place.reason.empty()) return place.folder;
+      place.reason = printable(place.folder) + ": " + place.reason;
+    }
+    failures += (failures.empty() ? "" : "; ") + place.reason;
+  }
+  return Error("no folder to keep it in: " + failures);
 }
 
 std::string data_file(const std::string& name, const std::string& executable) {

@@ -55,23 +55,25 @@ class UniqueFd {
 
 }  // namespace
 
-int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
-                      BufferDescriptor& desc, int16_t display_type,
-                      const std::function<bool()>& keep_going) {
-  if (file_name == nullptr) return code(Status::pcx_cannot_open);
+Result<void> load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
+                           BufferDescriptor& desc, int16_t display_type,
+                           const std::function<bool()>& keep_going) {
+  if (file_name == nullptr) return Error(Status::pcx_cannot_open);
   // A device of that name is refused before it is ever opened (opening some devices has
   // effects of its own); the check after opening closes the gap of a name replaced between
   // the two. O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a
   // writer.
   struct stat st {};
-  if (::stat(file_name, &st) != 0) return code(Status::pcx_cannot_open);
-  if (!S_ISREG(st.st_mode)) return code(Status::pcx_not_regular);
+  if (::stat(file_name, &st) != 0) return Error(Status::pcx_cannot_open);
+  if (!S_ISREG(st.st_mode)) return Error(Status::pcx_not_regular);
   UniqueFd fd(::open(file_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return code(Status::pcx_cannot_open);
-  if (::fstat(fd.get(), &st) != 0) return code(Status::pcx_read_failed);
-  if (!S_ISREG(st.st_mode)) return code(Status::pcx_not_regular);
+  if (fd.get() < 0) return Error(Status::pcx_cannot_open);
+  if (::fstat(fd.get(), &st) != 0) return Error(Status::pcx_read_failed);
+  if (!S_ISREG(st.st_mode)) return Error(Status::pcx_not_regular);
   FdSource source(fd.get(), keep_going);
-  return decode_pcx(source, gfx, memory_kind, desc, display_type);
+  const Status decoded = decode_pcx(source, gfx, memory_kind, desc, display_type);
+  if (decoded != Status::ok) return Error(decoded);
+  return {};
 }
 
 }  // namespace nixor

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <utility>
-
 #include "host/windows/windows_text.h"
 
 // The Windows form of the application file's rules. The header's int holds the Windows
@@ -16,6 +14,9 @@ namespace {
 constexpr const char* kNotOrdinary = "Not an ordinary file";
 
 HANDLE handle_of(int fd) { return LongToHandle(fd); }
+
+// The system's text for an error code from GetLastError().
+Error system_error(DWORD code) { return Error(win::error_text(code)); }
 
 // An ordinary file on a disk: not a device (the null device, the console, a port), not a
 // pipe and not a directory.
@@ -50,24 +51,23 @@ class PieceLock {
 
 }  // namespace
 
-bool AppFile::open_for_append(const char* path) {
+Result<void> AppFile::open_for_append(const char* path) {
   close();
-  error_.clear();
   path_ = path == nullptr ? "" : path;
   return open_by_name();
 }
 
-bool AppFile::open_by_name() {
+Result<void> AppFile::open_by_name() {
   const char* path = path_.c_str();
   std::wstring wide;
-  if (path_.empty() || !win::widen(path_, wide)) return fail(ERROR_INVALID_NAME);
+  if (path_.empty() || !win::widen(path_, wide)) return system_error(ERROR_INVALID_NAME);
   // Refused before opening where the name shows its kind: a device name is a device in every
   // folder, and a directory would only say "Access is denied". The check of the open handle
   // below closes the gap of a name replaced between the two.
-  if (win::is_device_name(path)) return fail(std::string(kNotOrdinary));
+  if (win::is_device_name(path)) return Error(kNotOrdinary);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return fail(std::string(kNotOrdinary));
+    return Error(kNotOrdinary);
   }
   // OPEN_ALWAYS creates a missing file and never truncates an existing one (even one ending
   // in an end-of-file byte 26). Write access, not append access alone, because the take-back
@@ -77,23 +77,23 @@ bool AppFile::open_by_name() {
   // has the name. The handle is not inherited by child processes.
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail(static_cast<int>(GetLastError()));
+  if (h == INVALID_HANDLE_VALUE) return system_error(GetLastError());
   if (!ordinary_file(h)) {
     CloseHandle(h);
-    return fail(std::string(kNotOrdinary));
+    return Error(kNotOrdinary);
   }
   fd_ = HandleToLong(h);
-  return true;
+  return {};
 }
 
 // The file is opened without FILE_SHARE_DELETE, so while it is open no one can delete,
 // rename or replace it: the name always leads to the open file.
-bool AppFile::follow_name() { return true; }
+Result<void> AppFile::follow_name() { return {}; }
 
-bool AppFile::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  if (!follow_name()) return false;
-  if (bytes.empty()) return true;
+Result<void> AppFile::write(std::string_view bytes) {
+  if (fd_ < 0) return Error(kAppFileNotOpen);
+  if (Result<void> followed = follow_name(); !followed) return followed;
+  if (bytes.empty()) return {};
   HANDLE h = handle_of(fd_);
   PieceLock lock(h);
   // Where this piece starts, so that a piece cut short by a full disk can be taken back
@@ -116,12 +116,12 @@ bool AppFile::write(std::string_view bytes) {
         // Nothing more can be done; the reason reported stays that of the write.
       }
     }
-    return fail(static_cast<int>(err));
+    return system_error(err);
   }
   // Each piece is a completed answer (or the opening text); pushing it to the disk now is
   // what lets a power cut lose no more than the answer being typed.
-  if (!FlushFileBuffers(h)) return fail(static_cast<int>(GetLastError()));
-  return true;
+  if (!FlushFileBuffers(h)) return system_error(GetLastError());
+  return {};
 }
 
 void AppFile::close() {
@@ -130,7 +130,5 @@ void AppFile::close() {
     fd_ = -1;
   }
 }
-
-bool AppFile::fail(int err) { return fail(win::error_text(static_cast<unsigned long>(err))); }
 
 }  // namespace nixor

@@ -54,26 +54,28 @@ class UniqueHandle {
 
 }  // namespace
 
-int16_t load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
-                      BufferDescriptor& desc, int16_t display_type,
-                      const std::function<bool()>& keep_going) {
-  if (file_name == nullptr) return code(Status::pcx_cannot_open);
+Result<void> load_pcx_file(Graphics& gfx, int16_t memory_kind, const char* file_name,
+                           BufferDescriptor& desc, int16_t display_type,
+                           const std::function<bool()>& keep_going) {
+  if (file_name == nullptr) return Error(Status::pcx_cannot_open);
   std::wstring wide;
-  if (!win::widen(file_name, wide)) return code(Status::pcx_cannot_open);
+  if (!win::widen(file_name, wide)) return Error(Status::pcx_cannot_open);
   // A device of that name (CON would wait for keys, a port has effects of its own when
   // opened) and a directory are refused before anything is opened; the check of the open
   // handle closes the gap of a name replaced between the two.
-  if (win::is_device_name(file_name)) return code(Status::pcx_not_regular);
+  if (win::is_device_name(file_name)) return Error(Status::pcx_not_regular);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return code(Status::pcx_cannot_open);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return code(Status::pcx_not_regular);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Error(Status::pcx_cannot_open);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Error(Status::pcx_not_regular);
   UniqueHandle h(CreateFileW(wide.c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (h.get() == INVALID_HANDLE_VALUE) return code(Status::pcx_cannot_open);
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) return code(Status::pcx_not_regular);
+  if (h.get() == INVALID_HANDLE_VALUE) return Error(Status::pcx_cannot_open);
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) return Error(Status::pcx_not_regular);
   HandleSource source(h.get(), keep_going);
-  return decode_pcx(source, gfx, memory_kind, desc, display_type);
+  const Status decoded = decode_pcx(source, gfx, memory_kind, desc, display_type);
+  if (decoded != Status::ok) return Error(decoded);
+  return {};
 }
 
 }  // namespace nixor

@@ -72,16 +72,24 @@ bool is_device_name(std::string_view path) {
     return true;
   }
   // The last part of the path, up to its first dot, with trailing blanks dropped: Windows
-  // takes "nul.txt", "NUL " and "dir\con" as the devices too.
-  const std::size_t slash = p.find_last_of("\\/:");
-  std::string base = p.substr(slash == std::string::npos ? 0 : slash + 1);
+  // takes "nul.txt", "NUL ", "dir\con", "nul\" and "NUL:" as the devices too.
+  std::string_view rest = p;
+  while (!rest.empty() && (rest.back() == '\\' || rest.back() == '/' || rest.back() == ':')) {
+    rest.remove_suffix(1);
+  }
+  const std::size_t slash = rest.find_last_of("\\/:");
+  std::string base(rest.substr(slash == std::string_view::npos ? 0 : slash + 1));
   base = base.substr(0, base.find('.'));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   if (base == "conin$" || base == "conout$") return true;
   static constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
   if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
-  return base.size() == 4 && (base.rfind("com", 0) == 0 || base.rfind("lpt", 0) == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (base.rfind("com", 0) != 0 && base.rfind("lpt", 0) != 0) return false;
+  const std::string_view number = std::string_view(base).substr(3);
+  // The ports 1 to 9, and 1 to 3 in superscript digits (U+00B9, U+00B2, U+00B3), which the
+  // system takes as the same ports.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xc2\xb9" ||
+         number == "\xc2\xb2" || number == "\xc2\xb3";
 }
 
 }  // namespace nixor::win

@@ -20,7 +20,8 @@ std::string narrow(std::wstring_view utf16);
 std::string error_text(unsigned long code);
 
 // True for a name that Windows takes as a device wherever it appears: CON, PRN, AUX, NUL,
-// COM1 to COM9, LPT1 to LPT9 (also with an extension or after a folder, as "sub\NUL.txt"),
+// COM1 to COM9, LPT1 to LPT9 (also with an extension, after a folder or before a final
+// separator or colon, as "sub\NUL.txt", "NUL\" or "NUL:"; COM and LPT also with ¹, ² or ³),
 // CONIN$ and CONOUT$, and anything in the device name spaces "\\.\" and "\\?\GLOBALROOT".
 // Such names are refused before they are ever opened: opening a serial or printer port has
 // effects of its own, and the console would wait for keys.

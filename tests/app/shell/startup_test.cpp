@@ -115,12 +115,15 @@ TEST(Binary, WithoutDisplayPrintsTheMessageAndExitsOne) {
 }
 
 // A misspelt option of ours is one warning line, and the run goes on (here to the display
-// check, which has no display to find).
+// check, which has no display to find). The option is printed as text, whatever bytes it
+// holds, never as a command to the terminal.
 TEST(Binary, AnUnknownDoubleDashOptionWarnsOnceAndRuns) {
-  test::Process p({NIXOR_BINARY, "--fulscreen", "-S"}, "/tmp",
+  test::Process p({NIXOR_BINARY, "--fulscreen", "--\x1b[2J\x1b]0;owned\x07", "-S"}, "/tmp",
                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   EXPECT_EQ(p.wait(20000), 1);
-  EXPECT_EQ(p.err(), "nixorapp: unknown option --fulscreen ignored\n");
+  EXPECT_EQ(p.err(),
+            "nixorapp: unknown option --fulscreen ignored\n"
+            "nixorapp: unknown option --\\x1b[2J\\x1b]0;owned\\x07 ignored\n");
   EXPECT_EQ(p.out(), "EGA or VGA 16-color required ...");
 }
 

@@ -167,7 +167,9 @@ TEST_F(InstalledTest, TheWindowCarriesTheBuiltInIconAndTheDesktopEntrysClass) {
 }
 
 // --dir=PATH is entered before anything else; a folder that cannot be entered ends the
-// program at once, before any window or file, with status 2 and the reason.
+// program at once, before any window or file, with status 2 and the reason: the user typed
+// it and sees the answer. The path is printed as text, whatever bytes it holds: an escape
+// sequence in it would otherwise be a command to the user's terminal.
 TEST_F(InstalledTest, AFolderThatCannotBeEnteredEndsWithStatusTwoAndTheReason) {
   test::write_file("a-file", "x");
   struct Case {
@@ -177,6 +179,8 @@ TEST_F(InstalledTest, AFolderThatCannotBeEnteredEndsWithStatusTwoAndTheReason) {
       {"--dir=" + dir_ + "/missing", "cannot enter the folder '" + dir_ + "/missing': No such file or directory"},
       {"--dir=a-file", "cannot enter the folder 'a-file': Not a directory"},
       {"--dir=", "cannot enter the folder '': no folder given"},
+      {"--dir=\x1b]0;owned\x07\x1b[2J\xc2\x9b\xff",
+       "cannot enter the folder '\\x1b]0;owned\\x07\\x1b[2J\\xc2\\x9b\\xff': No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -185,10 +189,6 @@ TEST_F(InstalledTest, AFolderThatCannotBeEnteredEndsWithStatusTwoAndTheReason) {
     EXPECT_EQ(prog.err(), "nixorapp: " + c.message + "\n");
     EXPECT_EQ(prog.out(), "") << "no window was opened, so no credit lines";
   }
-  test::Process prog({NIXOR_BINARY, "--dir"}, dir_, env({{"HOME", dir_ + "/no-home"}}));
-  EXPECT_EQ(prog.wait(20000), 2);
-  EXPECT_EQ(prog.err(), "nixorapp: cannot make " + dir_ + "/no-home/NIXOR: No such file or directory\n");
-  EXPECT_FALSE(fs::exists(dir_ + "/NIXOR.APP"));
 }
 
 }  // namespace

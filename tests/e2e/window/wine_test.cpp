@@ -213,5 +213,20 @@ TEST_F(WineWindowTest, WithoutADisplayTheExeSaysEgaOrVgaRequiredAndEndsWithStatu
   EXPECT_FALSE(file_exists("NIXOR.APP"));
 }
 
+// Windows takes a device name for a folder of that name anywhere, so --dir=NUL was accepted
+// and every form then failed with "The system cannot find the path specified". It is refused
+// as the typo it is, before any window, with status 2 and the cause.
+TEST_F(WineWindowTest, ADeviceNameAsTheFolderIsRefusedWithStatusTwoAndTheCause) {
+  for (const char* folder : {"NUL", "nul.txt", "C:\\users\\COM1"}) {
+    SCOPED_TRACE(folder);
+    Process p({wine_, exe_, std::string("--dir=") + folder}, dir_, env());
+    ASSERT_EQ(p.wait(30000), 2) << p.err();
+    EXPECT_EQ(p.err(), std::string("nixorapp: cannot enter the folder '") + folder +
+                           "': a device name (NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9), "
+                           "not a folder\r\n");  // standard error in text mode
+    EXPECT_EQ(p.out(), "");
+  }
+}
+
 }  // namespace
 }  // namespace nixor::test

@@ -35,16 +35,18 @@ TEST_F(WindowsHostFiles, DeviceNamesAndFoldersAreRefusedAsApplicationFile) {
                            "COM1", "LPT9", "CONOUT$", "\\\\.\\NUL", "folder"}) {
     SCOPED_TRACE(name);
     AppFile f;
-    EXPECT_FALSE(f.open_for_append(name));
+    const Result<void> opened = f.open_for_append(name);
+    ASSERT_FALSE(opened);
     EXPECT_FALSE(f.is_open());
-    EXPECT_EQ(f.error(), "Not an ordinary file");
+    EXPECT_EQ(opened.error().text(), "Not an ordinary file");
     EXPECT_FALSE(f.write("lost"));
   }
   // Names that only look like devices are ordinary files.
   for (const char* name : {"NULL", "COM0", "CONSOLE.APP", "NIXOR.APP"}) {
     SCOPED_TRACE(name);
     AppFile f;
-    ASSERT_TRUE(f.open_for_append(name)) << f.error();
+    const Result<void> opened = f.open_for_append(name);
+    ASSERT_TRUE(opened) << opened.error().text();
     EXPECT_TRUE(f.write_line("kept"));
     f.close();
     EXPECT_EQ(test::read_file(name), "kept\r\n");
@@ -66,7 +68,7 @@ TEST_F(WindowsHostFiles, PiecesAreAppendedAsBytesWithoutLineEndTranslation) {
 TEST_F(WindowsHostFiles, AnOpenFileCanBeReadAndSharedButNotDeletedOrRenamed) {
   AppFile first, second;
   ASSERT_TRUE(first.open_for_append());
-  ASSERT_TRUE(second.open_for_append()) << second.error();
+  ASSERT_TRUE(second.open_for_append());
   ASSERT_TRUE(first.write_line("one"));
   ASSERT_TRUE(second.write_line("two"));
   ASSERT_TRUE(first.write_line("three"));
@@ -80,22 +82,27 @@ TEST_F(WindowsHostFiles, AnOpenFileCanBeReadAndSharedButNotDeletedOrRenamed) {
   EXPECT_TRUE(fs::remove("NIXOR.APP"));
 }
 
+// The kit status of a failed load, Status::ok for a load that made the buffer.
+Status status_of(const Result<void>& loaded) {
+  return loaded ? Status::ok : loaded.error().kit_status().value();
+}
+
 TEST_F(WindowsHostFiles, TheTitleFileIsReadOnlyFromAnOrdinaryFile) {
   HeadlessDevice device;
   Graphics gfx(device);
   BufferDescriptor desc;
   fs::create_directory("NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEga), code(Status::pcx_not_regular));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEga)), Status::pcx_not_regular);
   for (const char* name : {"NUL", "CON", "CONIN$", "COM1", "nul.ovl"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(load_pcx_file(gfx, 0, name, desc, kEga), code(Status::pcx_not_regular));
+    EXPECT_EQ(status_of(load_pcx_file(gfx, 0, name, desc, kEga)), Status::pcx_not_regular);
   }
-  EXPECT_EQ(load_pcx_file(gfx, 0, "MISSING.OVL", desc, kEga), code(Status::pcx_cannot_open));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "MISSING.OVL", desc, kEga)), Status::pcx_cannot_open);
   EXPECT_FALSE(desc.live);
   EXPECT_EQ(device.allocations(), 0);
 
   fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", "TITLE.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "TITLE.OVL", desc, kEga), kEga);
+  EXPECT_TRUE(load_pcx_file(gfx, 0, "TITLE.OVL", desc, kEga));
   EXPECT_TRUE(desc.live);
   EXPECT_EQ(desc.max_x, 639);
 }
@@ -113,16 +120,40 @@ TEST_F(WindowsHostFiles, TheTitlePictureIsFoundInTheCurrentFolderElseBesideTheEx
 }
 
 TEST_F(WindowsHostFiles, DirMakesNixorInTheDocumentsFolderAndEntersIt) {
-  std::string error;
-  const std::string folder = user_folder(error);
-  ASSERT_TRUE(error.empty()) << error;
-  EXPECT_EQ(fs::path(folder).filename(), "NIXOR");
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(user_folder(error), folder);  // an existing one is kept
-  EXPECT_EQ(enter_folder(folder), "");
-  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
-  EXPECT_NE(enter_folder("no such folder"), "");
-  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
+  const Result<std::string> folder = enter_user_folder();
+  ASSERT_TRUE(folder) << folder.error().text();
+  EXPECT_EQ(fs::path(*folder).filename(), "NIXOR");
+  EXPECT_TRUE(fs::is_directory(*folder));
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), *folder));
+  fs::current_path(dir_);
+  const Result<std::string> again = enter_user_folder();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *folder);  // an existing one is kept
+  EXPECT_FALSE(enter_folder("no such folder"));
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), *folder));
+}
+
+// The system takes a device name for a folder of that name in every folder: SetCurrentDirectory
+// accepts "NUL", and every form would then fail with "The system cannot find the path
+// specified". --dir refuses it with the cause, and the current folder stays.
+TEST_F(WindowsHostFiles, ADeviceNameIsRefusedAsTheFolderToWorkIn) {
+  const fs::path before = fs::current_path();
+  for (const char* name : {"NUL", "nul", "CON", "PRN", "AUX", "COM1", "COM9", "LPT1", "LPT9",
+                           "nul.txt", "CON.", "NUL ", "NUL\\", "NUL:", "C:\\Users\\NUL",
+                           "sub/aux.dir", "\\\\.\\NUL", "COM\xc2\xb9"}) {
+    SCOPED_TRACE(name);
+    const Result<void> entered = enter_folder(name);
+    ASSERT_FALSE(entered);
+    EXPECT_EQ(entered.error().text(),
+              "a device name (NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9), not a folder");
+    EXPECT_EQ(fs::current_path(), before);
+  }
+  for (const char* name : {"NULL", "COM0", "CONSOLE", "LPT10", "nul-folder"}) {
+    SCOPED_TRACE(name);
+    fs::create_directory(name);
+    ASSERT_TRUE(enter_folder(name));
+    fs::current_path(before);
+  }
 }
 
 }  // namespace

@@ -24,8 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::Picture;
 
+// The kit status of a failed load, Status::ok for a load that made the buffer.
+Status status_of(const Result<void>& loaded) {
+  return loaded ? Status::ok : loaded.error().kit_status().value();
+}
+
 struct Decoded {
-  int16_t result = 0;
+  Status result = Status::ok;
   BufferDescriptor desc;
 };
 
@@ -84,7 +89,7 @@ TEST(PcxLoader, DecodesEveryFileOfOtherToolsLikePcxtoppm) {
     ++accepted;
     const Picture ref = test::read_pgm(dir / (c.name + ".ref.pgm"));
     Decoded d = decode(test::bytes_of(test::read_file(dir / (c.name + ".pcx"))));
-    ASSERT_EQ(d.result, kEgaDisplayType);
+    ASSERT_EQ(d.result, Status::ok);
     EXPECT_TRUE(d.desc.live);
     EXPECT_EQ(d.desc.max_x, ref.width - 1);
     EXPECT_EQ(d.desc.max_y, ref.height - 1);
@@ -95,7 +100,7 @@ TEST(PcxLoader, DecodesEveryFileOfOtherToolsLikePcxtoppm) {
     Graphics gfx(device);
     BufferDescriptor desc;
     const std::string file = (dir / (c.name + ".pcx")).string();
-    ASSERT_EQ(load_pcx_file(gfx, 0, file.c_str(), desc, kEgaDisplayType), kEgaDisplayType);
+    ASSERT_TRUE(load_pcx_file(gfx, 0, file.c_str(), desc, kEgaDisplayType));
     EXPECT_TRUE(same_picture(desc, ref));
   }
   EXPECT_GE(accepted, 17);
@@ -110,7 +115,7 @@ TEST(PcxLoader, RefusesEightBitTwentyFourBitAndPackedFilesWithoutAllocating) {
     ++refused;
     HeadlessDevice device;
     Decoded d = decode(test::bytes_of(test::read_file(dir / (c.name + ".pcx"))), device);
-    EXPECT_EQ(d.result, code(Status::pcx_unsupported));
+    EXPECT_EQ(d.result, Status::pcx_unsupported);
     EXPECT_FALSE(d.desc.live);
     EXPECT_EQ(device.allocations(), 0);
   }
@@ -123,29 +128,29 @@ TEST(PcxLoader, RefusesHeadersThatLie) {
   struct Case {
     const char* what;
     void (*patch)(std::vector<uint8_t>&);
-    int16_t expected;
+    Status expected;
   };
   const Case cases[] = {
-      {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, code(Status::pcx_short_header)},
-      {"127 bytes", [](std::vector<uint8_t>& b) { b.resize(127); }, code(Status::pcx_short_header)},
-      {"first byte 11", [](std::vector<uint8_t>& b) { b[0] = 11; }, code(Status::pcx_not_pcx)},
-      {"first byte 0", [](std::vector<uint8_t>& b) { b[0] = 0; }, code(Status::pcx_not_pcx)},
-      {"2 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 2; }, code(Status::pcx_unsupported)},
-      {"8 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 8; }, code(Status::pcx_unsupported)},
-      {"0 planes", [](std::vector<uint8_t>& b) { b[65] = 0; }, code(Status::pcx_bad_header)},
-      {"5 planes", [](std::vector<uint8_t>& b) { b[65] = 5; }, code(Status::pcx_unsupported)},
-      {"Xmax < Xmin", [](std::vector<uint8_t>& b) { put16(b, 4, 13); }, code(Status::pcx_bad_header)},
-      {"Ymax < Ymin", [](std::vector<uint8_t>& b) { put16(b, 6, 7); }, code(Status::pcx_bad_header)},
+      {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, Status::pcx_short_header},
+      {"127 bytes", [](std::vector<uint8_t>& b) { b.resize(127); }, Status::pcx_short_header},
+      {"first byte 11", [](std::vector<uint8_t>& b) { b[0] = 11; }, Status::pcx_not_pcx},
+      {"first byte 0", [](std::vector<uint8_t>& b) { b[0] = 0; }, Status::pcx_not_pcx},
+      {"2 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 2; }, Status::pcx_unsupported},
+      {"8 bits per pixel", [](std::vector<uint8_t>& b) { b[3] = 8; }, Status::pcx_unsupported},
+      {"0 planes", [](std::vector<uint8_t>& b) { b[65] = 0; }, Status::pcx_bad_header},
+      {"5 planes", [](std::vector<uint8_t>& b) { b[65] = 5; }, Status::pcx_unsupported},
+      {"Xmax < Xmin", [](std::vector<uint8_t>& b) { put16(b, 4, 13); }, Status::pcx_bad_header},
+      {"Ymax < Ymin", [](std::vector<uint8_t>& b) { put16(b, 6, 7); }, Status::pcx_bad_header},
       // 4000 x 600 needs 500 x 4 x 600 = 1,200,000 bytes of store.
       {"buffer of 1 MiB or more",
-       [](std::vector<uint8_t>& b) { put16(b, 8, 3999); put16(b, 10, 599); }, code(Status::no_memory)},
+       [](std::vector<uint8_t>& b) { put16(b, 8, 3999); put16(b, 10, 599); }, Status::no_memory},
       // 4 x 80 x 3277 = 1,048,640 bytes: just over; 3276 rows (1,048,320 bytes) still fit.
       {"640 x 3277", [](std::vector<uint8_t>& b) { put16(b, 8, 639); put16(b, 10, 3276); },
-       code(Status::no_memory)},
+       Status::no_memory},
       {"65536 wide", [](std::vector<uint8_t>& b) { put16(b, 8, 65535); put16(b, 10, 0); },
-       code(Status::no_memory)},
+       Status::no_memory},
       {"40000 wide, 1 high", [](std::vector<uint8_t>& b) { put16(b, 8, 39999); put16(b, 10, 0); },
-       code(Status::no_memory)},
+       Status::no_memory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,15 +171,15 @@ TEST(PcxLoader, PassesBufferRefusalsOnAndKeepsNothing) {
     HeadlessDevice device;
     device.fail_allocation(1);
     Decoded d = decode(bytes, device);
-    EXPECT_EQ(d.result, code(Status::no_memory));
+    EXPECT_EQ(d.result, Status::no_memory);
     EXPECT_FALSE(d.desc.live);
   }
   {
     HeadlessDevice device;
     Graphics gfx(device);
     BufferDescriptor desc;
-    EXPECT_EQ(decode_pcx(bytes, gfx, 1, desc, kEgaDisplayType), code(Status::bad_memory_kind));
-    EXPECT_EQ(decode_pcx(bytes, gfx, 0, desc, 6), code(Status::no_memory));
+    EXPECT_EQ(decode_pcx(bytes, gfx, 1, desc, kEgaDisplayType), Status::bad_memory_kind);
+    EXPECT_EQ(decode_pcx(bytes, gfx, 0, desc, 6), Status::no_memory);
     EXPECT_FALSE(desc.live);
   }
   {
@@ -182,7 +187,7 @@ TEST(PcxLoader, PassesBufferRefusalsOnAndKeepsNothing) {
     // so it is black, and the load still succeeds.
     std::vector<uint8_t> tall = header(640, 3276, 4, 80);
     Decoded d = decode(tall);
-    ASSERT_EQ(d.result, kEgaDisplayType);
+    ASSERT_EQ(d.result, Status::ok);
     EXPECT_EQ(d.desc.height(), 3276);
     EXPECT_TRUE(std::all_of(d.desc.pixels.begin(), d.desc.pixels.end(), [](uint8_t v) { return v == 0; }));
   }
@@ -199,7 +204,7 @@ TEST(PcxLoader, FileCutAnywhereLeavesTheRestBlackWithoutError) {
   for (std::size_t n : cuts) {
     SCOPED_TRACE("cut at " + std::to_string(n));
     Decoded d = decode(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
-    ASSERT_EQ(d.result, kEgaDisplayType);
+    ASSERT_EQ(d.result, Status::ok);
     ASSERT_EQ(d.desc.width(), 640);
     ASSERT_EQ(d.desc.height(), 350);
     // Rows before the cut are whole; in the row of the cut each pixel has at most the plane
@@ -228,7 +233,7 @@ TEST(PcxLoader, ShortLinesLeaveTheMissingBytesZero) {
   std::vector<uint8_t> bytes = header(16, 2, 1, 1);
   bytes.insert(bytes.end(), {0xA0, 0x05});
   Decoded d = decode(bytes);
-  ASSERT_EQ(d.result, kEgaDisplayType);
+  ASSERT_EQ(d.result, Status::ok);
   const std::vector<uint8_t> expected = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(d.desc.pixels, expected);
@@ -237,7 +242,7 @@ TEST(PcxLoader, ShortLinesLeaveTheMissingBytesZero) {
   std::vector<uint8_t> none = header(9, 3, 4, 0);
   none.insert(none.end(), {0xC5, 0xFF, 0x12});
   Decoded z = decode(none);
-  ASSERT_EQ(z.result, kEgaDisplayType);
+  ASSERT_EQ(z.result, Status::ok);
   EXPECT_EQ(z.desc.pixels, std::vector<uint8_t>(27, 0));
 }
 
@@ -247,14 +252,14 @@ TEST(PcxLoader, RunsCrossPlaneAndScanLinesAndBitsPastTheWidthAreIgnored) {
   std::vector<uint8_t> bytes = header(3, 2, 2, 1);
   bytes.insert(bytes.end(), {0xC4, 0xFF});
   Decoded d = decode(bytes);
-  ASSERT_EQ(d.result, kEgaDisplayType);
+  ASSERT_EQ(d.result, Status::ok);
   EXPECT_EQ(d.desc.pixels, std::vector<uint8_t>(6, 3));
 
   // A literal 0xC0 and above must come as a run of one; a run of length 0 stands for nothing.
   std::vector<uint8_t> lit = header(8, 1, 4, 1);
   lit.insert(lit.end(), {0xC0, 0x55, 0xC1, 0xC0, 0x3F, 0xC1, 0xFF, 0x00});
   Decoded e = decode(lit);
-  ASSERT_EQ(e.result, kEgaDisplayType);
+  ASSERT_EQ(e.result, Status::ok);
   // plane 0 = 0xC0, plane 1 = 0x3F, plane 2 = 0xFF, plane 3 = 0x00
   EXPECT_EQ(e.desc.pixels, (std::vector<uint8_t>{5, 5, 6, 6, 6, 6, 6, 6}));
 }
@@ -293,7 +298,7 @@ TEST(PcxLoader, StopsReadingAfterTheLastScanLine) {
     HeadlessDevice device;
     Graphics gfx(device);
     BufferDescriptor desc;
-    ASSERT_EQ(decode_pcx(source, gfx, 0, desc, kEgaDisplayType), kEgaDisplayType);
+    ASSERT_EQ(decode_pcx(source, gfx, 0, desc, kEgaDisplayType), Status::ok);
     EXPECT_TRUE(same_picture(desc, ref));
     EXPECT_LE(source.served(), file.size() + chunk);
   }
@@ -304,25 +309,25 @@ TEST(PcxLoader, OpensOnlyRegularFilesAndNeverBlocks) {
   HeadlessDevice device;
   Graphics gfx(device);
   BufferDescriptor desc;
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_cannot_open));
-  EXPECT_EQ(load_pcx_file(gfx, 0, nullptr, desc, kEgaDisplayType), code(Status::pcx_cannot_open));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType)), Status::pcx_cannot_open);
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, nullptr, desc, kEgaDisplayType)), Status::pcx_cannot_open);
 
   fs::create_directory("NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType)), Status::pcx_not_regular);
   fs::remove("NIXORAPP.OVL");
 
   // A FIFO with no writer: a blocking open would wait for ever.
   ASSERT_EQ(::mkfifo("NIXORAPP.OVL", 0644), 0);
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType)), Status::pcx_not_regular);
   fs::remove("NIXORAPP.OVL");
 
   fs::create_symlink("/dev/zero", "NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_not_regular));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType)), Status::pcx_not_regular);
   fs::remove("NIXORAPP.OVL");
 
   // A dangling link is no file.
   fs::create_symlink("nowhere.pcx", "NIXORAPP.OVL");
-  EXPECT_EQ(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType), code(Status::pcx_cannot_open));
+  EXPECT_EQ(status_of(load_pcx_file(gfx, 0, "NIXORAPP.OVL", desc, kEgaDisplayType)), Status::pcx_cannot_open);
   EXPECT_FALSE(desc.live);
   EXPECT_EQ(device.allocations(), 0);
 }
@@ -353,7 +358,7 @@ TEST(PcxLoader, StopsWhenAskedDuringALongDecodingAndKeepsNothing) {
   HeadlessDevice device;
   Graphics gfx(device);
   BufferDescriptor desc;
-  EXPECT_EQ(decode_pcx(source, gfx, 0, desc, kEgaDisplayType), code(Status::pcx_stopped));
+  EXPECT_EQ(decode_pcx(source, gfx, 0, desc, kEgaDisplayType), Status::pcx_stopped);
   EXPECT_EQ(source.asked_, 3);
   EXPECT_FALSE(desc.live);
 }

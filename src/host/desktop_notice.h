@@ -1,0 +1,17 @@
+#pragma once
+// A notification of the desktop's own: the one message that reaches a user who started the
+// program from the desktop menu, where nobody reads its standard output or error, nor its
+// exit status.
+#include <string>
+
+#include "host/result.h"
+
+namespace nixor {
+
+// Shows `summary` and `body` (plain text) as a desktop notification where the desktop has a
+// notification service. Returns at once, never waiting for the service; the Error says why
+// none was sent. POSIX: notify-send, found on PATH and started without a shell (so nothing in
+// the text is ever a command), its output thrown away; Windows and the browser: none.
+Result<void> notify_desktop(const std::string& summary, const std::string& body);
+
+}  // namespace nixor

@@ -1,0 +1,10 @@
+#include "host/desktop_notice.h"
+
+namespace nixor {
+
+// The page is the program's only surface; what it prints shows in the box under the screen.
+Result<void> notify_desktop(const std::string&, const std::string&) {
+  return Error("no desktop notifications in the browser");
+}
+
+}  // namespace nixor
