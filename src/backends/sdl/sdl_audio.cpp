@@ -11,12 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
+#include "backends/sdl/audio_platform.h"
 #include "host/clock.h"
-#include "host/quiet_stderr.h"
 
 namespace nixor {
 
@@ -43,61 +39,77 @@ void SdlAudio::pull(void* userdata, Uint8* stream, int len) {
   }
 }
 
-void SdlAudio::open_in_background() {
-#ifdef __EMSCRIPTEN__
-  // No threads in the page; a browser opens sound there only on a user's gesture anyway.
-  return;
-#endif
-  if (source_ != nullptr || opener_.joinable()) return;
+void SdlAudio::start() {
+  if (off_ || started_) return;
+  started_ = true;
   answer_known_ = false;
-  opener_ = std::thread([this] {
-    bool opened = false;
-    {
-      // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard
-      // error while SDL looks for an output; no sound device is a quiet condition here.
-      const QuietStandardError quiet;
-      // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts
-      // SDL's event subsystem, which the main thread is starting at the same time.
-      opened = SDL_AudioInit(nullptr) == 0 && open_device(false);
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      answer_known_ = true;
-      audio_started_alone_ = opened;
-    }
-    answered_.notify_all();
-    // Undone after the answer: without a sound card this is the slow part.
-    if (!opened) SDL_AudioQuit();
-    // SDL keeps its error text per thread; a thread it did not make must hand that back.
-    SDL_TLSCleanup();
-  });
+  if (!audio_platform::has_threads()) {
+    has_output_ = start_driver();
+    answer_known_ = true;
+    return;
+  }
+  worker_ = std::thread([this] { run_worker(); });
+}
+
+bool SdlAudio::start_driver() {
+  // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts SDL's
+  // event subsystem, which the main thread may be starting at the same time.
+  if (SDL_AudioInit(nullptr) != 0) return false;
+  driver_started_ = true;
+  audio_platform::driver_started();
+  // A driver that lists no output at all (ALSA without a sound card) cannot open one; -1
+  // is a driver that cannot count them.
+  return SDL_GetNumAudioDevices(0) != 0;
+}
+
+void SdlAudio::run_worker() {
+  const bool has_output = start_driver();
+  if (!has_output && driver_started_) {
+    // Undone before the answer, so that close_audio() finds it undone. Without a sound card
+    // this takes ALSA's device-watching thread up to 100 ms (it sleeps in 100 ms steps).
+    SDL_AudioQuit();
+    driver_started_ = false;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  answer_known_ = true;
+  has_output_ = has_output;
+  changed_.notify_all();
+  for (;;) {
+    changed_.wait(lock, [this] { return !to_close_.empty() || stopping_; });
+    if (to_close_.empty()) break;
+    const unsigned id = to_close_.front();
+    to_close_.pop_front();
+    closing_ = true;
+    lock.unlock();
+    SDL_CloseAudioDevice(id);
+    lock.lock();
+    closing_ = false;
+    changed_.notify_all();
+  }
+  lock.unlock();
+  // SDL keeps its error text per thread; a thread it did not make must hand that back.
+  SDL_TLSCleanup();
 }
 
 bool SdlAudio::open_audio(AudioSource& source) {
+  if (off_) return true;
   if (source_ != nullptr) return true;
-  if (opener_.joinable()) {
+  start();
+  {
     std::unique_lock<std::mutex> lock(mutex_);
-    answered_.wait(lock, [this] { return answer_known_; });
-    if (device_id_ == 0) return false;
-    source_ = &source;
-    silent_since_ms_.store(0);
-    SDL_PauseAudioDevice(device_id_, 0);
-    return true;
+    changed_.wait(lock, [this] { return answer_known_; });
+    if (!has_output_) return false;
   }
-  // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
-  // while SDL looks for an output; no sound device is a quiet condition for this program.
-  const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   source_ = &source;
-  if (!open_device(true)) {
-    source_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  return true;
+  silent_since_ms_.store(0);
+  if (audio_platform::closes_in_silence()) return true;
+  // An output that never closes opens here, at the set-up, as the DOS player's did.
+  if (open_device()) return true;
+  source_ = nullptr;
+  return false;
 }
 
-bool SdlAudio::open_device(bool play) {
+bool SdlAudio::open_device() {
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
   want.freq = kRateHz;
@@ -108,29 +120,38 @@ bool SdlAudio::open_device(bool play) {
   want.userdata = this;
   SDL_AudioSpec have;
   silent_since_ms_.store(0);
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) return false;
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    // A driver with a single output (SDL's dummy and disk drivers) refuses a second one while
+    // the last closes on the audio thread: the tone waits for that close, 42 ms at most.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (to_close_.empty() && !closing_) return false;
+    changed_.wait(lock, [this] { return to_close_.empty() && !closing_; });
+    lock.unlock();
+    id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) return false;
+  }
   device_id_ = id;
-  if (!play) return true;
   SDL_PauseAudioDevice(id, 0);
-#ifdef __EMSCRIPTEN__
-  EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
-#endif
+  audio_platform::output_changed();
   return true;
 }
 
 void SdlAudio::close_audio() {
-  if (opener_.joinable()) opener_.join();
-  if (source_ == nullptr && device_id_ == 0) return;
-  if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
-  if (audio_started_alone_) {
-    SDL_AudioQuit();
-    audio_started_alone_ = false;
-  } else {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (worker_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
   }
+  if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
   device_id_ = 0;
+  if (driver_started_) SDL_AudioQuit();
+  driver_started_ = false;
   source_ = nullptr;
+  started_ = answer_known_ = has_output_ = stopping_ = false;
 }
 
 void SdlAudio::lock_audio() {
@@ -143,31 +164,21 @@ void SdlAudio::unlock_audio() {
     // the close that was due does not cut it off.
     if (!source_->silent()) silent_since_ms_.store(0);
     SDL_UnlockAudioDevice(device_id_);
-#ifdef __EMSCRIPTEN__
-    // A page's audio is suspended after a second of silence (web/pre.js); a change of what
-    // the mixer plays may start a tone, so it runs again.
-    EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
-#endif
+    audio_platform::output_changed();
     return;
   }
   if (source_ == nullptr || source_->silent()) return;
-  // The first tone after a silence: the stream opens again (a few milliseconds with
-  // PulseAudio and ALSA). If it cannot, this tone stays unheard and the next one tries.
-  const QuietStandardError quiet;
-  open_device(true);
+  // The first tone after a silence opens a stream whose first buffer it is (a few
+  // milliseconds with PulseAudio and ALSA). If it cannot, this tone stays unheard and the
+  // next one tries.
+  open_device();
 }
 
 uint64_t SdlAudio::idle_close_due_ms() const {
-#ifdef __EMSCRIPTEN__
-  // The page suspends its own audio in silence (web/pre.js), and a browser lets a page open
-  // sound only on a user's gesture: the output stays open there.
-  return 0;
-#else
-  // Not before open_audio(): until then the background opening may still be writing.
+  if (!audio_platform::closes_in_silence()) return 0;
   if (source_ == nullptr || device_id_ == 0) return 0;
   const uint64_t since = silent_since_ms_.load();
   return since == 0 ? 0 : since + kIdleCloseMs;
-#endif
 }
 
 void SdlAudio::close_if_idle(uint64_t now_ms) {
@@ -176,12 +187,22 @@ void SdlAudio::close_if_idle(uint64_t now_ms) {
   SDL_LockAudioDevice(device_id_);
   const bool still_silent = source_->silent() && silent_since_ms_.load() != 0;
   SDL_UnlockAudioDevice(device_id_);
-  if (!still_silent) {
-    silent_since_ms_.store(0);  // the audio thread sets it again when the silence comes
+  silent_since_ms_.store(0);  // the next output's audio thread sets it again
+  if (!still_silent) return;
+  // Paused, the output pulls nothing more from the source while it closes: the next tone's
+  // output is the only one that plays it.
+  SDL_PauseAudioDevice(device_id_, 1);
+  const unsigned id = device_id_;
+  device_id_ = 0;
+  if (!worker_.joinable()) {
+    SDL_CloseAudioDevice(id);
     return;
   }
-  SDL_CloseAudioDevice(device_id_);
-  device_id_ = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    to_close_.push_back(id);
+  }
+  changed_.notify_all();
 }
 
 }  // namespace nixor

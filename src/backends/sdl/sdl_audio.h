@@ -2,19 +2,26 @@
 // The speaker's sound output through SDL audio: 48,000 Hz, signed 16-bit, mono, pulled
 // from an AudioSource on SDL's audio thread. It is the SDL device's audio output service.
 //
-// The output is opened on a thread of its own while the window comes up
-// (open_in_background), so that the first picture never waits for the sound system: a
-// PulseAudio connection takes a few milliseconds, and without a sound card SDL's ALSA
-// driver takes 100 ms to give up (its device-watching thread sleeps in 100 ms steps before
-// it can be joined). open_audio() then only collects the answer.
-//
 // No stream plays while no tone is due. SDL's pause would still feed silence to the sound
 // server (PulseAudio then spends 2 to 3 % of a core mixing it, the program another 1 %), so
-// after kIdleCloseMs of silence the output device is closed, and the next tone opens it
-// again. The SDL device's event wait does the closing, on the main thread, when it is due.
+// the output device is opened by the first tone, with that tone in its first buffer, and
+// closed after kIdleCloseMs of silence; the next tone opens a new one.
+//
+// A stream must not start with silence: PulseAudio asks a new stream for one buffer and then
+// for nothing more for 0.3 to 2 s (measured on its null sink), so a tone queued behind that
+// silence waited as long, and closing such a stream waited for the same request (a Quit right
+// after the start took 2 s and the beep before it was never heard). A stream whose first
+// buffer holds the tone plays on at once.
+//
+// SDL's audio driver starts on a thread of its own while the window comes up (start), so
+// that the first picture never waits for the sound system: a PulseAudio connection takes a
+// few milliseconds. The streams close on that thread too: SDL's close waits two buffers
+// (42 ms) for the driver to drain, and a tone asked for meanwhile opens its own stream beside
+// the closing one (drivers that have a single output wait for the close).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -28,40 +35,57 @@ class SdlAudio final : public AudioOutput {
   // the beeps of quick typing (275 ms at most), so that those play on an open stream.
   static constexpr uint64_t kIdleCloseMs = 1000;
 
+  SdlAudio() = default;
   ~SdlAudio() override { close_audio(); }
-  // Starts SDL's audio and opens the default output, paused, on a thread of its own. Call it
-  // once SDL's video is up (hints are then no longer being changed) and before open_audio.
-  void open_in_background();
-  // Opens the default output in exactly the format above, or takes the one opened in the
-  // background (waiting for that attempt's answer); false, quietly, when there is no audio
-  // device. Open already (also while closed for silence), it answers true.
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // The beeps are off for this run: nothing of SDL's audio is started, no sound server is
+  // asked, and open_audio() answers as a working output that never plays. Before start().
+  void switch_off() { off_ = true; }
+  // Starts SDL's audio driver; on a thread of its own where threads exist. Call it once SDL's
+  // video is up (hints are then no longer being changed). Opens no output.
+  void start();
+  // Takes the started driver's answer (waiting for it): false, quietly, when there is no
+  // audio device. Opens no output: the first tone does. Open already, it answers true.
   bool open_audio(AudioSource& source) override;
   void close_audio() override;
   void lock_audio() override;
-  // Opens the output again when it was closed for silence and the source now has sound.
+  // Opens an output when none is open and the source now has sound.
   void unlock_audio() override;
 
   // The moment, on the host's monotonic clock, at which the output may be closed for
   // silence; 0 while none is due (closed already, or not silent).
   uint64_t idle_close_due_ms() const;
-  // Closes the output when it has been silent for kIdleCloseMs by `now_ms`.
+  // Hands the output to the audio thread to close when it has been silent for kIdleCloseMs
+  // by `now_ms`. Never waits for the close.
   void close_if_idle(uint64_t now_ms);
 
  private:
   static void pull(void* userdata, unsigned char* stream, int len);
-  // Opens the output device; playing at once, or paused until a source is there.
-  bool open_device(bool play);
+  // Starts the driver; what the answer records.
+  bool start_driver();
+  // Opens the output device and starts it playing.
+  bool open_device();
+  // The audio thread: the driver's start, then the closes handed to it.
+  void run_worker();
 
+  bool off_ = false;
   unsigned device_id_ = 0;
-  AudioSource* source_ = nullptr;  // from open_audio() to close_audio(), also while closed for silence
+  AudioSource* source_ = nullptr;  // from open_audio() to close_audio()
   // When the audio thread first found the source silent (0: not silent).
   std::atomic<uint64_t> silent_since_ms_{0};
-  // The background opening: its thread, and its answer once known.
-  std::thread opener_;
+  bool driver_started_ = false;  // SDL_AudioInit succeeded: SDL_AudioQuit undoes it
+
+  std::thread worker_;
   std::mutex mutex_;
-  std::condition_variable answered_;
-  bool answer_known_ = false;
-  bool audio_started_alone_ = false;  // SDL_AudioInit, not SDL_InitSubSystem, started it
+  std::condition_variable changed_;
+  bool started_ = false;       // start() was called
+  bool answer_known_ = false;  // the driver's start has ended
+  bool has_output_ = false;    // and there is an output device
+  std::deque<unsigned> to_close_;  // outputs handed to the audio thread
+  bool closing_ = false;           // it is closing one now
+  bool stopping_ = false;          // close_audio(): it ends once the closes are done
 };
 
 }  // namespace nixor

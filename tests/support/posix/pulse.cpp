@@ -74,8 +74,19 @@ bool PulseServer::start_recording(const std::string& path) {
     _exit(127);
   }
   if (recorder_ < 0) return false;
-  // Recording has begun once the monitor's samples come in.
-  return eventually([&] { return read_file(path).size() > 4800; }, 10000);
+  // Recording has begun once the monitor's samples come in at the pace of the clock. A sink
+  // that no client asked for a short latency renders two seconds ahead; a recorder that
+  // connects then gets nothing until those have passed, and then the sink keeps pace.
+  const auto recorded_ms = [&] { return static_cast<int>(read_file(path).size() / 96); };
+  int before = recorded_ms();
+  return eventually(
+      [&] {
+        const int now = recorded_ms();
+        const bool in_pace = before > 0 && now - before >= 25 && now - before <= 150;
+        before = now;
+        return in_pace;
+      },
+      10000);
 }
 
 std::vector<int16_t> PulseServer::stop_recording() {
