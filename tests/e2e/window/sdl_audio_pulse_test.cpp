@@ -119,6 +119,32 @@ TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWh
   EXPECT_LT(late_ms, 500.0);
 }
 
+// With the beeps off the program asks the sound server for nothing: no connection from
+// start to end, and so none of the client library's own complaints either. Without the switch
+// the sound driver is connected from the start (the peer: the look-up sees the program).
+TEST_F(PulseAudioTest, WithTheBeepsOffTheSoundServerIsNeverAsked) {
+  for (const bool beeps : {false, true}) {
+    SCOPED_TRACE(beeps ? "with the beeps" : "with -S");
+    auto prog = start_on_pulse(beeps ? std::vector<std::string>{} : std::vector<std::string>{"-S"});
+    test::Process& p = *prog;
+    ASSERT_TRUE(menu_ready(p)) << p.err();
+    const int clients = pulse_->clients_of("nixorapp");
+    key("b");  // a key that beeps with the beeps on, and does nothing with -S
+    test::sleep_ms(400);
+    const int clients_after_key = pulse_->clients_of("nixorapp");
+    key("q");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    if (beeps) {
+      EXPECT_GE(clients, 1);
+      EXPECT_GE(clients_after_key, 1);
+    } else {
+      EXPECT_EQ(clients, 0);
+      EXPECT_EQ(clients_after_key, 0);
+    }
+    EXPECT_EQ(p.err(), "");
+  }
+}
+
 // Not a timing test as such: the key's moment is the recording's length when the test sends
 // it, so both beeps of a run carry the same lag of xdotool, the X server and the recorder. The
 // second beep, long after every opening and closing, is the peer the first is measured against.

@@ -59,6 +59,16 @@ int PulseServer::playing_streams() const {
   return n;
 }
 
+int PulseServer::clients_of(const std::string& binary) const {
+  const std::string list = pactl("list short clients");
+  int n = 0;
+  for (std::size_t at = list.find("\t" + binary + "\n"); at != std::string::npos;
+       at = list.find("\t" + binary + "\n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
 bool PulseServer::start_recording(const std::string& path) {
   recording_path_ = path;
   std::fflush(nullptr);

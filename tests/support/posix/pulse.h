@@ -22,6 +22,8 @@ class PulseServer {
   pid_t pid() const { return pid_; }
   // The streams playing into the sink now (pactl's sink inputs).
   int playing_streams() const;
+  // The clients connected now whose program is `binary` (pactl's clients, by their binary).
+  int clients_of(const std::string& binary) const;
   // Starts recording the sink's monitor, signed 16-bit mono at 48 kHz, into `path`.
   bool start_recording(const std::string& path);
   // Stops the recording; the samples it holds.
