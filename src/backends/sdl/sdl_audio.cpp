@@ -9,7 +9,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "backends/sdl/audio_platform.h"
 #include "host/clock.h"
@@ -42,53 +44,59 @@ void SdlAudio::pull(void* userdata, Uint8* stream, int len) {
 void SdlAudio::start() {
   if (off_ || started_) return;
   started_ = true;
-  answer_known_ = false;
   if (!audio_platform::has_threads()) {
-    has_output_ = start_driver();
-    answer_known_ = true;
+    worker_->has_output = start_driver(*worker_);
+    worker_->answer_known = true;
     return;
   }
-  worker_ = std::thread([this] { run_worker(); });
+  threaded_ = true;
+  std::thread(&SdlAudio::run_worker, worker_).detach();
 }
 
-bool SdlAudio::start_driver() {
+bool SdlAudio::start_driver(Worker& w) {
   // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts SDL's
-  // event subsystem, which the main thread may be starting at the same time.
+  // event subsystem, which the main thread may be starting at the same time. Uncounted, it
+  // is also left alone by SDL_Quit.
   if (SDL_AudioInit(nullptr) != 0) return false;
-  driver_started_ = true;
+  w.driver_started = true;
   audio_platform::driver_started();
   // A driver that lists no output at all (ALSA without a sound card) cannot open one; -1
   // is a driver that cannot count them.
   return SDL_GetNumAudioDevices(0) != 0;
 }
 
-void SdlAudio::run_worker() {
-  const bool has_output = start_driver();
-  if (!has_output && driver_started_) {
+void SdlAudio::run_worker(const std::shared_ptr<Worker>& shared) {
+  const std::shared_ptr<Worker> keep = shared;
+  Worker& w = *keep;
+  const bool has_output = start_driver(w);
+  if (!has_output && w.driver_started) {
     // Undone before the answer, so that close_audio() finds it undone. Without a sound card
     // this takes ALSA's device-watching thread up to 100 ms (it sleeps in 100 ms steps).
     SDL_AudioQuit();
-    driver_started_ = false;
+    w.driver_started = false;
   }
-  std::unique_lock<std::mutex> lock(mutex_);
-  answer_known_ = true;
-  has_output_ = has_output;
-  changed_.notify_all();
+  std::unique_lock<std::mutex> lock(w.mutex);
+  w.answer_known = true;
+  w.has_output = has_output;
+  w.changed.notify_all();
   for (;;) {
-    changed_.wait(lock, [this] { return !to_close_.empty() || stopping_; });
-    if (to_close_.empty()) break;
-    const unsigned id = to_close_.front();
-    to_close_.pop_front();
-    closing_ = true;
+    w.changed.wait(lock, [&w] { return !w.to_close.empty() || w.stopping; });
+    if (w.to_close.empty()) break;
+    const unsigned id = w.to_close.front();
+    w.to_close.pop_front();
+    w.closing = true;
     lock.unlock();
     SDL_CloseAudioDevice(id);
     lock.lock();
-    closing_ = false;
-    changed_.notify_all();
+    w.closing = false;
+    w.changed.notify_all();
   }
   lock.unlock();
   // SDL keeps its error text per thread; a thread it did not make must hand that back.
   SDL_TLSCleanup();
+  lock.lock();
+  w.ended = true;
+  w.changed.notify_all();
 }
 
 bool SdlAudio::open_audio(AudioSource& source) {
@@ -96,9 +104,9 @@ bool SdlAudio::open_audio(AudioSource& source) {
   if (source_ != nullptr) return true;
   start();
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return answer_known_; });
-    if (!has_output_) return false;
+    std::unique_lock<std::mutex> lock(worker_->mutex);
+    worker_->changed.wait(lock, [this] { return worker_->answer_known; });
+    if (!worker_->has_output) return false;
   }
   source_ = &source;
   silent_since_ms_.store(0);
@@ -124,9 +132,10 @@ bool SdlAudio::open_device() {
   if (id == 0) {
     // A driver with a single output (SDL's dummy and disk drivers) refuses a second one while
     // the last closes on the audio thread: the tone waits for that close, 42 ms at most.
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (to_close_.empty() && !closing_) return false;
-    changed_.wait(lock, [this] { return to_close_.empty() && !closing_; });
+    Worker& w = *worker_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (w.to_close.empty() && !w.closing) return false;
+    w.changed.wait(lock, [&w] { return w.to_close.empty() && !w.closing; });
     lock.unlock();
     id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) return false;
@@ -137,21 +146,39 @@ bool SdlAudio::open_device() {
   return true;
 }
 
-void SdlAudio::close_audio() {
-  if (worker_.joinable()) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
+void SdlAudio::hand_over_output() {
+  // Paused, the output pulls nothing more from the source while it closes: the next tone's
+  // output is the only one that plays it.
+  SDL_PauseAudioDevice(device_id_, 1);
+  {
+    const std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->to_close.push_back(device_id_);
   }
-  if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
+  worker_->changed.notify_all();
   device_id_ = 0;
-  if (driver_started_) SDL_AudioQuit();
-  driver_started_ = false;
+}
+
+void SdlAudio::close_audio() {
+  if (threaded_) {
+    if (device_id_ != 0) hand_over_output();
+    Worker& w = *worker_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.stopping = true;
+    w.changed.notify_all();
+    const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.ended; });
+    const bool quit_driver = ended && w.driver_started;
+    lock.unlock();
+    // Not while a close is still waiting for its stream: SDL_AudioQuit would close that
+    // output a second time. The driver is then left to the end of the process.
+    if (quit_driver) SDL_AudioQuit();
+  } else {
+    if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
+    if (worker_->driver_started) SDL_AudioQuit();
+  }
+  device_id_ = 0;
   source_ = nullptr;
-  started_ = answer_known_ = has_output_ = stopping_ = false;
+  started_ = threaded_ = false;
+  worker_ = std::make_shared<Worker>();
 }
 
 void SdlAudio::lock_audio() {
@@ -189,20 +216,12 @@ void SdlAudio::close_if_idle(uint64_t now_ms) {
   SDL_UnlockAudioDevice(device_id_);
   silent_since_ms_.store(0);  // the next output's audio thread sets it again
   if (!still_silent) return;
-  // Paused, the output pulls nothing more from the source while it closes: the next tone's
-  // output is the only one that plays it.
-  SDL_PauseAudioDevice(device_id_, 1);
-  const unsigned id = device_id_;
-  device_id_ = 0;
-  if (!worker_.joinable()) {
-    SDL_CloseAudioDevice(id);
+  if (threaded_) {
+    hand_over_output();
     return;
   }
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    to_close_.push_back(id);
-  }
-  changed_.notify_all();
+  SDL_CloseAudioDevice(device_id_);
+  device_id_ = 0;
 }
 
 }  // namespace nixor

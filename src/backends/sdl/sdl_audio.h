@@ -17,13 +17,16 @@
 // that the first picture never waits for the sound system: a PulseAudio connection takes a
 // few milliseconds. The streams close on that thread too: SDL's close waits two buffers
 // (42 ms) for the driver to drain, and a tone asked for meanwhile opens its own stream beside
-// the closing one (drivers that have a single output wait for the close).
+// the closing one (drivers that have a single output wait for the close). At the end the
+// program waits for those closes only kEndWaitMs: a PulseAudio stream that has not yet been
+// asked for more than its first buffer cannot close before it is (up to 2 s on the null
+// sink), and the process's end takes its connection down as well.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "kit/device.h"
 
@@ -34,6 +37,9 @@ class SdlAudio final : public AudioOutput {
   // Silence after which the output closes: longer than any pause inside a tune or between
   // the beeps of quick typing (275 ms at most), so that those play on an open stream.
   static constexpr uint64_t kIdleCloseMs = 1000;
+  // How long close_audio() waits for the audio thread's closes; then the thread is left to
+  // finish them, or to end with the process.
+  static constexpr uint64_t kEndWaitMs = 200;
 
   SdlAudio() = default;
   ~SdlAudio() override { close_audio(); }
@@ -62,30 +68,38 @@ class SdlAudio final : public AudioOutput {
   void close_if_idle(uint64_t now_ms);
 
  private:
+  // What the audio thread shares with the rest; the thread owns it too, so that it may
+  // outlive the output when close_audio() stops waiting for it.
+  struct Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answer_known = false;      // the driver's start has ended
+    bool has_output = false;        // and there is an output device
+    bool driver_started = false;    // SDL_AudioInit succeeded: SDL_AudioQuit undoes it
+    std::deque<unsigned> to_close;  // outputs handed to the thread
+    bool closing = false;           // it is closing one now
+    bool stopping = false;          // close_audio(): it ends once the closes are done
+    bool ended = false;
+  };
+
   static void pull(void* userdata, unsigned char* stream, int len);
-  // Starts the driver; what the answer records.
-  bool start_driver();
+  // Starts the driver; whether there is an output device.
+  static bool start_driver(Worker& w);
+  // The audio thread: the driver's start, then the closes handed to it.
+  static void run_worker(const std::shared_ptr<Worker>& w);
   // Opens the output device and starts it playing.
   bool open_device();
-  // The audio thread: the driver's start, then the closes handed to it.
-  void run_worker();
+  // Pauses the output (it pulls nothing more) and hands it to the audio thread to close.
+  void hand_over_output();
 
   bool off_ = false;
+  bool started_ = false;  // start() was called
   unsigned device_id_ = 0;
   AudioSource* source_ = nullptr;  // from open_audio() to close_audio()
   // When the audio thread first found the source silent (0: not silent).
   std::atomic<uint64_t> silent_since_ms_{0};
-  bool driver_started_ = false;  // SDL_AudioInit succeeded: SDL_AudioQuit undoes it
-
-  std::thread worker_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool started_ = false;       // start() was called
-  bool answer_known_ = false;  // the driver's start has ended
-  bool has_output_ = false;    // and there is an output device
-  std::deque<unsigned> to_close_;  // outputs handed to the audio thread
-  bool closing_ = false;           // it is closing one now
-  bool stopping_ = false;          // close_audio(): it ends once the closes are done
+  std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();
+  bool threaded_ = false;  // the audio thread runs
 };
 
 }  // namespace nixor

@@ -180,39 +180,50 @@ TEST_F(PulseAudioTest, ABeepAtAnyMomentAfterTheStartSoundsAsPromptlyAsOneLater) 
 }
 
 // Quit right after a beep: the beep has sounded up to the quit, and the exit waits for no
-// sound output (the run without sound is the peer).
+// sound output (the run without sound is the peer). Also with a recorder that has only just
+// connected: the sink then renders two seconds ahead and plays nothing new until those have
+// passed (the beep cannot be heard), and a stream that has had only its first buffer taken
+// cannot close before; the exit must not wait for that.
 TEST_F(PulseAudioTest, ABeepThenQuitSoundsAndTheExitWaitsForNoSoundOutput) {
   raw_ = dir_ + "/monitor.raw";
-  ASSERT_TRUE(pulse_->start_recording(raw_));
   const auto exit_ms = [&](test::Process& p) {
     const auto q = std::chrono::steady_clock::now();
     key("q");
     EXPECT_EQ(p.wait(20000), 0) << p.err();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q).count();
   };
+  ASSERT_TRUE(pulse_->start_recording(raw_));
   double quiet_exit_ms = 0;
   {
     auto prog = start_on_pulse({"-S"});
     ASSERT_TRUE(menu_ready(*prog)) << prog->err();
     quiet_exit_ms = exit_ms(*prog);
   }
-  for (const int moment : {0, 500, 900}) {
-    SCOPED_TRACE("beep at " + std::to_string(moment) + " ms after the start");
-    auto prog = start_on_pulse();
-    test::Process& p = *prog;
-    ASSERT_TRUE(menu_ready(p)) << p.err();
-    const int asked_ms = wait_until_ms_after_start(moment);
-    const std::size_t beep_key = key_at_sample("b");
-    test::sleep_ms(300);
-    const double took_ms = exit_ms(p);
-    test::sleep_ms(200);
-    const std::vector<test::Burst> bursts = bursts_from(beep_key);
-    std::printf("beep at %4d ms after the start, quit 300 ms later: %zu burst(s), exit in %.0f ms (with -S: %.0f ms)\n",
-                asked_ms, bursts.size(), took_ms, quiet_exit_ms);
-    EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
-    ASSERT_EQ(bursts.size(), 1u) << "the beep was not heard";
-    EXPECT_LT(ms_between(beep_key, bursts[0].first), 100.0);
-    EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 5.0);
+  for (const bool settled : {true, false}) {
+    for (const int moment : {0, 500, 900}) {
+      SCOPED_TRACE((settled ? "settled sink, beep at " : "sink ahead, beep at ") + std::to_string(moment) +
+                   " ms after the start");
+      if (!settled) {
+        pulse_->stop_recording();
+        ASSERT_TRUE(pulse_->start_recording(raw_, false));
+      }
+      auto prog = start_on_pulse();
+      test::Process& p = *prog;
+      ASSERT_TRUE(menu_ready(p)) << p.err();
+      const int asked_ms = wait_until_ms_after_start(moment);
+      const std::size_t beep_key = key_at_sample("b");
+      test::sleep_ms(300);
+      const double took_ms = exit_ms(p);
+      test::sleep_ms(200);
+      const std::vector<test::Burst> bursts = bursts_from(beep_key);
+      std::printf("%s, beep at %4d ms after the start, quit 300 ms later: %zu burst(s), exit in %.0f ms (with -S: %.0f ms)\n",
+                  settled ? "settled sink" : "sink ahead  ", asked_ms, bursts.size(), took_ms, quiet_exit_ms);
+      EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
+      if (!settled) continue;
+      ASSERT_EQ(bursts.size(), 1u) << "the beep was not heard";
+      EXPECT_LT(ms_between(beep_key, bursts[0].first), 100.0);
+      EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 5.0);
+    }
   }
 }
 

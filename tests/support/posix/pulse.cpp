@@ -69,7 +69,7 @@ int PulseServer::clients_of(const std::string& binary) const {
   return n;
 }
 
-bool PulseServer::start_recording(const std::string& path) {
+bool PulseServer::start_recording(const std::string& path, bool settled) {
   recording_path_ = path;
   std::fflush(nullptr);
   recorder_ = fork();
@@ -84,9 +84,9 @@ bool PulseServer::start_recording(const std::string& path) {
     _exit(127);
   }
   if (recorder_ < 0) return false;
-  // Recording has begun once the monitor's samples come in at the pace of the clock. A sink
-  // that no client asked for a short latency renders two seconds ahead; a recorder that
-  // connects then gets nothing until those have passed, and then the sink keeps pace.
+  if (!settled) return eventually([&] { return read_file(path).size() > 4800; }, 10000);
+  // A sink that no client asked for a short latency renders two seconds ahead; a recorder
+  // that connects then gets nothing until those have passed, and then the sink keeps pace.
   const auto recorded_ms = [&] { return static_cast<int>(read_file(path).size() / 96); };
   int before = recorded_ms();
   return eventually(
