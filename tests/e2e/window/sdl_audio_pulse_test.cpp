@@ -59,7 +59,7 @@ class PulseAudioTest : public test::WindowTest {
   std::vector<test::Burst> bursts_from(std::size_t from) const {
     const std::string bytes = test::read_file(raw_);
     std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     std::vector<test::Burst> out = test::find_bursts(samples, 960);
     std::erase_if(out, [from](const test::Burst& b) { return b.first < from; });
     return out;
