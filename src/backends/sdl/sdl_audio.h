@@ -7,11 +7,12 @@
 // the output device is opened by the first tone, with that tone in its first buffer, and
 // closed after kIdleCloseMs of silence; the next tone opens a new one.
 //
-// A stream must not start with silence: PulseAudio asks a new stream for one buffer and then
-// for nothing more for 0.3 to 2 s (measured on its null sink), so a tone queued behind that
-// silence waited as long, and closing such a stream waited for the same request (a Quit right
-// after the start took 2 s and the beep before it was never heard). A stream whose first
-// buffer holds the tone plays on at once.
+// Nothing opens at the start: a stream that begins with silence makes the first tones wait
+// behind the silence already handed to the server (25 to 43 ms on PulseAudio's null sink,
+// against 10 ms for a stream whose first buffer is the tone). And a sink that renders ahead
+// (PulseAudio's null sink without a client that asks for a short latency renders two seconds
+// ahead) asks a new stream for one buffer and then for nothing until those have passed; SDL's
+// close of such a stream waits for that request.
 //
 // SDL's audio driver starts on a thread of its own while the window comes up (start), so
 // that the first picture never waits for the sound system: a PulseAudio connection takes a
