@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   nixor::watch_quit_signals();
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
+  options.sound = !nixor::sound_switch_given(args);
   const std::string* dir_option = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -7,9 +7,9 @@
 namespace nixor {
 
 // For the lifetime of the object, standard error goes to the null device; the destructor
-// puts the original back. Only for the short calls that start such a library. Objects may
-// overlap in time, on any threads (the sound output starts on a thread of its own while the
-// window comes up): the first one sends standard error away, the last one brings it back.
+// puts the original back. Only for the short calls on the main thread that start such a
+// library: standard error is the whole process's, so whatever another thread writes
+// meanwhile is lost too. Objects may nest.
 class QuietStandardError {
  public:
   QuietStandardError();
@@ -17,5 +17,11 @@ class QuietStandardError {
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 };
+
+// alsa-lib, once loaded (SDL loads it for its ALSA driver), reports its errors through a
+// handler of its own: this one drops them, for the rest of the run. Standard error itself is
+// left alone, so that it can be called while other threads write there. Nothing when
+// alsa-lib is not loaded.
+void quiet_alsa_library();
 
 }  // namespace nixor

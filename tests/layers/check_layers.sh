@@ -59,9 +59,7 @@ emscripten='emscripten\.h|emscripten/.*'
 scan only_in "SDL headers belong in src/backends/sdl/" "$sdl" backends/sdl/
 scan only_in "POSIX headers belong in src/host/posix/ (or src/host/web/)" "$posix" host/posix/ host/web/
 scan only_in "Windows headers belong in src/host/windows/" "$windows" host/windows/
-# Until the SDL backend's browser code has its folder, its two files still beside the rest.
 web_sdl=backends/sdl/web/
-[ -d "$src/backends/sdl/web" ] || web_sdl="backends/sdl/web_wait.cpp backends/sdl/sdl_audio.cpp"
 # shellcheck disable=SC2086
 scan only_in "emscripten's headers belong in src/host/web/ or src/backends/sdl/web/" "$emscripten" \
   host/web/ $web_sdl

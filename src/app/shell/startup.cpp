@@ -17,13 +17,19 @@ const char* const kCreditLines =
     "\u2550 Your answers are kept in NIXOR.APP \u2550\n"
     "\n";
 
-void scan_switches(SharedState& s, const std::vector<std::string>& args) {
+bool sound_switch_given(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.empty() || (a[0] != '-' && a[0] != '/')) continue;
     const char name = a.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(a[1]))) : '\0';
-    if (name == 'S') s.sound_flag = 0;
+    if (name == 'S') return true;
   }
+  return false;
+}
+
+void scan_switches(SharedState& s, const std::vector<std::string>& args) {
+  // Every other switch is accepted and does nothing.
+  if (sound_switch_given(args)) s.sound_flag = 0;
 }
 
 int16_t init_menu(Program& p) {

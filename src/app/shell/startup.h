@@ -10,6 +10,9 @@ namespace nixor {
 // Reads the switches of args[1..]: an argument beginning with "-" or "/" is a switch named by
 // its second character, upper-cased; only "S" does anything: it silences the tunes.
 void scan_switches(SharedState& s, const std::vector<std::string>& args);
+// Whether args[1..] hold the sound switch, by the rule above: what scan_switches reads, for a
+// backend that is to open no sound device at all in a run without tunes.
+bool sound_switch_given(const std::vector<std::string>& args);
 
 // The display check and the switch to graphics that begin every run: the flags of a fresh
 // start, the EGA display chosen, its width and the 320 rows the program works with, video

@@ -9,14 +9,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
+#include "backends/sdl/audio_platform.h"
 #include "host/clock.h"
-#include "host/quiet_stderr.h"
 
 namespace nixor {
 
@@ -43,61 +41,83 @@ void SdlAudio::pull(void* userdata, Uint8* stream, int len) {
   }
 }
 
-void SdlAudio::open_in_background() {
-#ifdef __EMSCRIPTEN__
-  // No threads in the page; a browser opens sound there only on a user's gesture anyway.
-  return;
-#endif
-  if (source_ != nullptr || opener_.joinable()) return;
-  answer_known_ = false;
-  opener_ = std::thread([this] {
-    bool opened = false;
-    {
-      // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard
-      // error while SDL looks for an output; no sound device is a quiet condition here.
-      const QuietStandardError quiet;
-      // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts
-      // SDL's event subsystem, which the main thread is starting at the same time.
-      opened = SDL_AudioInit(nullptr) == 0 && open_device(false);
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      answer_known_ = true;
-      audio_started_alone_ = opened;
-    }
-    answered_.notify_all();
-    // Undone after the answer: without a sound card this is the slow part.
-    if (!opened) SDL_AudioQuit();
-    // SDL keeps its error text per thread; a thread it did not make must hand that back.
-    SDL_TLSCleanup();
-  });
+void SdlAudio::start() {
+  if (off_ || started_) return;
+  started_ = true;
+  if (!audio_platform::has_threads()) {
+    worker_->has_output = start_driver(*worker_);
+    worker_->answer_known = true;
+    return;
+  }
+  threaded_ = true;
+  std::thread(&SdlAudio::run_worker, worker_).detach();
+}
+
+bool SdlAudio::start_driver(Worker& w) {
+  // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts and starts SDL's
+  // event subsystem, which the main thread may be starting at the same time. Uncounted, it
+  // is also left alone by SDL_Quit.
+  if (SDL_AudioInit(nullptr) != 0) return false;
+  w.driver_started = true;
+  audio_platform::driver_started();
+  // A driver that lists no output at all (ALSA without a sound card) cannot open one; -1
+  // is a driver that cannot count them.
+  return SDL_GetNumAudioDevices(0) != 0;
+}
+
+void SdlAudio::run_worker(const std::shared_ptr<Worker>& shared) {
+  const std::shared_ptr<Worker> keep = shared;
+  Worker& w = *keep;
+  const bool has_output = start_driver(w);
+  if (!has_output && w.driver_started) {
+    // Undone before the answer, so that close_audio() finds it undone. Without a sound card
+    // this takes ALSA's device-watching thread up to 100 ms (it sleeps in 100 ms steps).
+    SDL_AudioQuit();
+    w.driver_started = false;
+  }
+  std::unique_lock<std::mutex> lock(w.mutex);
+  w.answer_known = true;
+  w.has_output = has_output;
+  w.changed.notify_all();
+  for (;;) {
+    w.changed.wait(lock, [&w] { return !w.to_close.empty() || w.stopping; });
+    if (w.to_close.empty()) break;
+    const unsigned id = w.to_close.front();
+    w.to_close.pop_front();
+    w.closing = true;
+    lock.unlock();
+    SDL_CloseAudioDevice(id);
+    lock.lock();
+    w.closing = false;
+    w.changed.notify_all();
+  }
+  lock.unlock();
+  // SDL keeps its error text per thread; a thread it did not make must hand that back.
+  SDL_TLSCleanup();
+  lock.lock();
+  w.ended = true;
+  w.changed.notify_all();
 }
 
 bool SdlAudio::open_audio(AudioSource& source) {
+  if (off_) return true;
   if (source_ != nullptr) return true;
-  if (opener_.joinable()) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    answered_.wait(lock, [this] { return answer_known_; });
-    if (device_id_ == 0) return false;
-    source_ = &source;
-    silent_since_ms_.store(0);
-    SDL_PauseAudioDevice(device_id_, 0);
-    return true;
+  start();
+  {
+    std::unique_lock<std::mutex> lock(worker_->mutex);
+    worker_->changed.wait(lock, [this] { return worker_->answer_known; });
+    if (!worker_->has_output) return false;
   }
-  // Without a sound card alsa-lib prints a dozen "ALSA lib ..." lines on standard error
-  // while SDL looks for an output; no sound device is a quiet condition for this program.
-  const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   source_ = &source;
-  if (!open_device(true)) {
-    source_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  return true;
+  silent_since_ms_.store(0);
+  if (audio_platform::closes_in_silence()) return true;
+  // An output that never closes opens here, at the set-up, as the DOS player's did.
+  if (open_device()) return true;
+  source_ = nullptr;
+  return false;
 }
 
-bool SdlAudio::open_device(bool play) {
+bool SdlAudio::open_device() {
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
   want.freq = kRateHz;
@@ -108,29 +128,57 @@ bool SdlAudio::open_device(bool play) {
   want.userdata = this;
   SDL_AudioSpec have;
   silent_since_ms_.store(0);
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) return false;
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    // A driver with a single output (SDL's dummy and disk drivers) refuses a second one while
+    // the last closes on the audio thread: the tone waits for that close, 42 ms at most.
+    Worker& w = *worker_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (w.to_close.empty() && !w.closing) return false;
+    w.changed.wait(lock, [&w] { return w.to_close.empty() && !w.closing; });
+    lock.unlock();
+    id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) return false;
+  }
   device_id_ = id;
-  if (!play) return true;
   SDL_PauseAudioDevice(id, 0);
-#ifdef __EMSCRIPTEN__
-  EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
-#endif
+  audio_platform::output_changed();
   return true;
 }
 
+void SdlAudio::hand_over_output() {
+  // Paused, the output pulls nothing more from the source while it closes: the next tone's
+  // output is the only one that plays it.
+  SDL_PauseAudioDevice(device_id_, 1);
+  {
+    const std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->to_close.push_back(device_id_);
+  }
+  worker_->changed.notify_all();
+  device_id_ = 0;
+}
+
 void SdlAudio::close_audio() {
-  if (opener_.joinable()) opener_.join();
-  if (source_ == nullptr && device_id_ == 0) return;
-  if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
-  if (audio_started_alone_) {
-    SDL_AudioQuit();
-    audio_started_alone_ = false;
+  if (threaded_) {
+    if (device_id_ != 0) hand_over_output();
+    Worker& w = *worker_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.stopping = true;
+    w.changed.notify_all();
+    const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.ended; });
+    const bool quit_driver = ended && w.driver_started;
+    lock.unlock();
+    // Not while a close is still waiting for its stream: SDL_AudioQuit would close that
+    // output a second time. The driver is then left to the end of the process.
+    if (quit_driver) SDL_AudioQuit();
   } else {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
+    if (worker_->driver_started) SDL_AudioQuit();
   }
   device_id_ = 0;
   source_ = nullptr;
+  started_ = threaded_ = false;
+  worker_ = std::make_shared<Worker>();
 }
 
 void SdlAudio::lock_audio() {
@@ -143,31 +191,21 @@ void SdlAudio::unlock_audio() {
     // the close that was due does not cut it off.
     if (!source_->silent()) silent_since_ms_.store(0);
     SDL_UnlockAudioDevice(device_id_);
-#ifdef __EMSCRIPTEN__
-    // A page's audio is suspended after a second of silence (web/pre.js); a change of what
-    // the mixer plays may start a tone, so it runs again.
-    EM_ASM({ if (Module.nixorAudioChanged) Module.nixorAudioChanged(); });
-#endif
+    audio_platform::output_changed();
     return;
   }
   if (source_ == nullptr || source_->silent()) return;
-  // The first tone after a silence: the stream opens again (a few milliseconds with
-  // PulseAudio and ALSA). If it cannot, this tone stays unheard and the next one tries.
-  const QuietStandardError quiet;
-  open_device(true);
+  // The first tone after a silence opens a stream whose first buffer it is (a few
+  // milliseconds with PulseAudio and ALSA). If it cannot, this tone stays unheard and the
+  // next one tries.
+  open_device();
 }
 
 uint64_t SdlAudio::idle_close_due_ms() const {
-#ifdef __EMSCRIPTEN__
-  // The page suspends its own audio in silence (web/pre.js), and a browser lets a page open
-  // sound only on a user's gesture: the output stays open there.
-  return 0;
-#else
-  // Not before open_audio(): until then the background opening may still be writing.
+  if (!audio_platform::closes_in_silence()) return 0;
   if (source_ == nullptr || device_id_ == 0) return 0;
   const uint64_t since = silent_since_ms_.load();
   return since == 0 ? 0 : since + kIdleCloseMs;
-#endif
 }
 
 void SdlAudio::close_if_idle(uint64_t now_ms) {
@@ -176,8 +214,10 @@ void SdlAudio::close_if_idle(uint64_t now_ms) {
   SDL_LockAudioDevice(device_id_);
   const bool still_silent = source_->silent() && silent_since_ms_.load() != 0;
   SDL_UnlockAudioDevice(device_id_);
-  if (!still_silent) {
-    silent_since_ms_.store(0);  // the audio thread sets it again when the silence comes
+  silent_since_ms_.store(0);  // the next output's audio thread sets it again
+  if (!still_silent) return;
+  if (threaded_) {
+    hand_over_output();
     return;
   }
   SDL_CloseAudioDevice(device_id_);

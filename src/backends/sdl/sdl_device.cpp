@@ -6,7 +6,7 @@
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
 #ifdef __EMSCRIPTEN__
-#include "backends/sdl/web_wait.h"
+#include "backends/sdl/web/web_wait.h"
 #endif
 
 #include <algorithm>
@@ -109,6 +109,7 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   // A value the user set is kept.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+  if (!options_.sound) audio_.switch_off();
 }
 
 SdlDevice::~SdlDevice() {
@@ -148,8 +149,8 @@ bool SdlDevice::can_show_screen() {
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
   WindowPresenter::prefer_plain_surface();
-  // The sound output opens while the window comes up; the sound set-up collects it.
-  audio_.open_in_background();
+  // The sound driver starts while the window comes up; the sound set-up collects its answer.
+  audio_.start();
   return true;
 }
 

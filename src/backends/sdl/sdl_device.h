@@ -24,6 +24,9 @@ struct ScreenOptions {
   int scale = 0;               // window size as a whole multiple; 0: the largest that fits, at most 2
   bool square_pixels = false;  // false: the 640 x 350 screen fills a 4:3 area, as on an EGA monitor
   bool fullscreen = false;
+  // False in a run without tunes (the sound switch): no sound device is opened, and no sound
+  // server is asked.
+  bool sound = true;
   // For start-up measurements: the program is asked to end right after the first frame it
   // presents, as if the window had been closed.
   bool quit_after_first_frame = false;

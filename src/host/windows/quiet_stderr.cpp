@@ -6,5 +6,6 @@ namespace nixor {
 // diagnostics to standard error (a GUI-subsystem program usually has none).
 QuietStandardError::QuietStandardError() = default;
 QuietStandardError::~QuietStandardError() = default;
+void quiet_alsa_library() {}
 
 }  // namespace nixor

@@ -4,7 +4,9 @@
 // keep their spacing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +34,49 @@ class PulseAudioTest : public test::WindowTest {
     pulse_.reset();
     WindowTest::TearDown();
   }
+  // The program on this server, the clock of its start noted.
+  std::unique_ptr<test::Process> start_on_pulse(const std::vector<std::string>& args = {}) {
+    started_ = std::chrono::steady_clock::now();
+    return start(args, {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", pulse_->server()}});
+  }
+  // Waits until `ms` after the program's start (at once when that has passed); the moment.
+  int wait_until_ms_after_start(int ms) const {
+    const auto since = [this] {
+      return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - started_)
+                                  .count());
+    };
+    if (const int left = ms - since(); left > 0) test::sleep_ms(left);
+    return since();
+  }
+  // Presses the keys; the recording's length then marks their moment in the sink's time.
+  std::size_t key_at_sample(const std::string& names) {
+    const std::size_t sample = test::read_file(raw_).size() / 2;
+    key(names);
+    return sample;
+  }
+  // The runs of sound recorded from sample `from` on.
+  std::vector<test::Burst> bursts_from(std::size_t from) const {
+    const std::string bytes = test::read_file(raw_);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    std::vector<test::Burst> out = test::find_bursts(samples, 960);
+    std::erase_if(out, [from](const test::Burst& b) { return b.first < from; });
+    return out;
+  }
+  static double ms_between(std::size_t from, std::size_t to) {
+    return (static_cast<double>(to) - static_cast<double>(from)) * 1000.0 / kRateHz;
+  }
+
   std::unique_ptr<test::PulseServer> pulse_;
+  std::string raw_;
+  std::chrono::steady_clock::time_point started_;
 };
+
+// Moments after the start, in milliseconds, at which a beep is asked for: while the output
+// opened at start is still young, while it closes for silence a second after the menu came
+// up, and after. A moment that has passed by the time the menu is ready is the menu's moment.
+const int kMomentsMs[] = {0, 500, 800, 1000, 1200, 1400, 1700, 2200};
 
 TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWhole) {
   const std::string raw = dir_ + "/monitor.raw";
@@ -74,6 +117,114 @@ TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWh
   // Not a timing test: the key travels through xdotool and the X server, the recording's
   // length lags by its own buffer. A bound that a stream failing to start would break.
   EXPECT_LT(late_ms, 500.0);
+}
+
+// With the beeps off the program asks the sound server for nothing: no connection from
+// start to end, and so none of the client library's own complaints either. Without the switch
+// the sound driver is connected from the start (the peer: the look-up sees the program).
+TEST_F(PulseAudioTest, WithTheBeepsOffTheSoundServerIsNeverAsked) {
+  for (const bool beeps : {false, true}) {
+    SCOPED_TRACE(beeps ? "with the beeps" : "with -S");
+    auto prog = start_on_pulse(beeps ? std::vector<std::string>{} : std::vector<std::string>{"-S"});
+    test::Process& p = *prog;
+    ASSERT_TRUE(menu_ready(p)) << p.err();
+    const int clients = pulse_->clients_of("nixorapp");
+    key("b");  // a key that beeps with the beeps on, and does nothing with -S
+    test::sleep_ms(400);
+    const int clients_after_key = pulse_->clients_of("nixorapp");
+    key("q");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    if (beeps) {
+      EXPECT_GE(clients, 1);
+      EXPECT_GE(clients_after_key, 1);
+    } else {
+      EXPECT_EQ(clients, 0);
+      EXPECT_EQ(clients_after_key, 0);
+    }
+    EXPECT_EQ(p.err(), "");
+  }
+}
+
+// Not a timing test as such: the key's moment is the recording's length when the test sends
+// it, so both beeps of a run carry the same lag of xdotool, the X server and the recorder. The
+// second beep, long after every opening and closing, is the peer the first is measured against.
+// One recording for all runs: a recorder that has only just connected finds the null sink
+// rendering two seconds ahead (as it does with no client that asks for a short latency), and
+// nothing new plays until those have passed, whatever the program does.
+TEST_F(PulseAudioTest, ABeepAtAnyMomentAfterTheStartSoundsAsPromptlyAsOneLater) {
+  raw_ = dir_ + "/monitor.raw";
+  ASSERT_TRUE(pulse_->start_recording(raw_));
+  for (const int moment : kMomentsMs) {
+    SCOPED_TRACE("beep at " + std::to_string(moment) + " ms after the start");
+    auto prog = start_on_pulse();
+    test::Process& p = *prog;
+    ASSERT_TRUE(menu_ready(p)) << p.err();
+    const int asked_ms = wait_until_ms_after_start(moment);
+    const std::size_t first_key = key_at_sample("b");
+    test::sleep_ms(600);
+    EXPECT_TRUE(test::eventually([&] { return pulse_->playing_streams() == 0; }, 5000));
+    test::sleep_ms(300);
+    const std::size_t peer_key = key_at_sample("b");
+    test::sleep_ms(600);
+    key("Escape");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    const std::vector<test::Burst> bursts = bursts_from(first_key);
+    ASSERT_EQ(bursts.size(), 2u);
+    for (const test::Burst& b : bursts) EXPECT_NEAR(b.length_ms(kRateHz), 220.0, 5.0);
+    const double late_ms = ms_between(first_key, bursts[0].first);
+    const double peer_ms = ms_between(peer_key, bursts[1].first);
+    std::printf("beep asked at %4d ms after the start: first sample %.1f ms after the key (later: %.1f ms)\n",
+                asked_ms, late_ms, peer_ms);
+    EXPECT_LT(late_ms, peer_ms + 50.0);
+  }
+}
+
+// Quit right after a beep: the beep has sounded up to the quit, and the exit waits for no
+// sound output (the run without sound is the peer). Also with a recorder that has only just
+// connected: the sink then renders two seconds ahead and plays nothing new until those have
+// passed (the beep cannot be heard), and a stream that has had only its first buffer taken
+// cannot close before; the exit must not wait for that.
+TEST_F(PulseAudioTest, ABeepThenQuitSoundsAndTheExitWaitsForNoSoundOutput) {
+  raw_ = dir_ + "/monitor.raw";
+  const auto exit_ms = [&](test::Process& p) {
+    const auto q = std::chrono::steady_clock::now();
+    key("q");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q).count();
+  };
+  ASSERT_TRUE(pulse_->start_recording(raw_));
+  double quiet_exit_ms = 0;
+  {
+    auto prog = start_on_pulse({"-S"});
+    ASSERT_TRUE(menu_ready(*prog)) << prog->err();
+    quiet_exit_ms = exit_ms(*prog);
+  }
+  for (const bool settled : {true, false}) {
+    for (const int moment : {0, 500, 900}) {
+      SCOPED_TRACE((settled ? "settled sink, beep at " : "sink ahead, beep at ") + std::to_string(moment) +
+                   " ms after the start");
+      if (!settled) {
+        pulse_->stop_recording();
+        ASSERT_TRUE(pulse_->start_recording(raw_, false));
+      }
+      auto prog = start_on_pulse();
+      test::Process& p = *prog;
+      ASSERT_TRUE(menu_ready(p)) << p.err();
+      const int asked_ms = wait_until_ms_after_start(moment);
+      const std::size_t beep_key = key_at_sample("b");
+      test::sleep_ms(300);
+      const double took_ms = exit_ms(p);
+      test::sleep_ms(200);
+      const std::vector<test::Burst> bursts = bursts_from(beep_key);
+      std::printf("%s, beep at %4d ms after the start, quit 300 ms later: %zu burst(s), exit in %.0f ms (with -S: %.0f ms)\n",
+                  settled ? "settled sink" : "sink ahead  ", asked_ms, bursts.size(), took_ms, quiet_exit_ms);
+      EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
+      if (!settled) continue;
+      ASSERT_EQ(bursts.size(), 1u) << "the beep was not heard";
+      EXPECT_LT(ms_between(beep_key, bursts[0].first), 100.0);
+      EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 5.0);
+    }
+  }
 }
 
 }  // namespace

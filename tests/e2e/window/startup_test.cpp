@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell/startup.h"
+#include "support/files.h"
 #include "support/posix/window_test.h"
 
 namespace nixor {
@@ -16,14 +17,27 @@ using test::WindowTest;
 
 // A whole run through ALSA on a machine without a sound card (as here and in CI; where a card
 // exists ALSA has nothing to complain of): the terminal shows the credit lines and nothing
-// else, no "ALSA lib ..." lines from alsa-lib looking for a card.
+// else, no "ALSA lib ..." lines from alsa-lib looking for a card. Also where ALSA lists a
+// default output that cannot open (its card is gone): the beep tries it, and alsa-lib's
+// complaints about the card stay off the terminal.
 TEST_F(WindowTest, TheTerminalShowsOnlyWhatTheProgramPrints) {
-  auto p = start({}, {{"SDL_AUDIODRIVER", "alsa"}});
-  ASSERT_TRUE(menu_ready(*p)) << p->err();
-  key("b q");
-  EXPECT_EQ(p->wait(20000), 0);
-  EXPECT_EQ(p->out(), std::string(kCreditLines));
-  EXPECT_EQ(p->err(), "");
+  const std::string broken = dir_ + "/broken-default.conf";
+  test::write_file(broken,
+                   "pcm.gone { type hw card { @func card_inum card 7 } }\n"
+                   "pcm.!default { type plug slave.pcm \"gone\" hint { show on description \"gone\" } }\n");
+  const test::Environment cases[] = {
+      {{"SDL_AUDIODRIVER", "alsa"}},
+      {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf:" + broken}},
+  };
+  for (const test::Environment& e : cases) {
+    SCOPED_TRACE(e.size() == 1 ? "no sound card" : "a listed output that cannot open");
+    auto p = start({}, e);
+    ASSERT_TRUE(menu_ready(*p)) << p->err();
+    key("b q");
+    EXPECT_EQ(p->wait(20000), 0);
+    EXPECT_EQ(p->out(), std::string(kCreditLines));
+    EXPECT_EQ(p->err(), "");
+  }
 }
 
 TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {

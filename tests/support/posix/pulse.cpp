@@ -59,8 +59,21 @@ int PulseServer::playing_streams() const {
   return n;
 }
 
-bool PulseServer::start_recording(const std::string& path) {
+int PulseServer::clients_of(const std::string& binary) const {
+  const std::string list = pactl("list short clients");
+  int n = 0;
+  for (std::size_t at = list.find("\t" + binary + "\n"); at != std::string::npos;
+       at = list.find("\t" + binary + "\n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+bool PulseServer::start_recording(const std::string& path, bool settled) {
   recording_path_ = path;
+  // Emptied before the recorder starts, so that what a recording before left there does not
+  // count as this one's samples.
+  write_file(path, "");
   std::fflush(nullptr);
   recorder_ = fork();
   if (recorder_ == 0) {
@@ -74,8 +87,19 @@ bool PulseServer::start_recording(const std::string& path) {
     _exit(127);
   }
   if (recorder_ < 0) return false;
-  // Recording has begun once the monitor's samples come in.
-  return eventually([&] { return read_file(path).size() > 4800; }, 10000);
+  if (!settled) return true;
+  // A sink that no client asked for a short latency renders two seconds ahead; a recorder
+  // that connects then gets nothing until those have passed, and then the sink keeps pace.
+  const auto recorded_ms = [&] { return static_cast<int>(read_file(path).size() / 96); };
+  int before = recorded_ms();
+  return eventually(
+      [&] {
+        const int now = recorded_ms();
+        const bool in_pace = before > 0 && now - before >= 25 && now - before <= 150;
+        before = now;
+        return in_pace;
+      },
+      10000);
 }
 
 std::vector<int16_t> PulseServer::stop_recording() {
@@ -85,7 +109,7 @@ std::vector<int16_t> PulseServer::stop_recording() {
   recorder_ = -1;
   const std::string bytes = read_file(recording_path_);
   std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
 

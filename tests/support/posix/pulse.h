@@ -22,8 +22,14 @@ class PulseServer {
   pid_t pid() const { return pid_; }
   // The streams playing into the sink now (pactl's sink inputs).
   int playing_streams() const;
-  // Starts recording the sink's monitor, signed 16-bit mono at 48 kHz, into `path`.
-  bool start_recording(const std::string& path);
+  // The clients connected now whose program is `binary` (pactl's clients, by their binary).
+  int clients_of(const std::string& binary) const;
+  // Starts recording the sink's monitor, signed 16-bit mono at 48 kHz, into `path`, and
+  // waits until the samples come at the pace of the clock. With `settled` false it does not
+  // wait: a sink that no client had asked for a short latency (a recorder stopped just
+  // before) may then still be rendering two seconds ahead and play nothing new until those
+  // have passed, as an idle null sink does for a program alone on it.
+  bool start_recording(const std::string& path, bool settled = true);
   // Stops the recording; the samples it holds.
   std::vector<int16_t> stop_recording();
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/web_wait.h"
+#include "backends/sdl/web/web_wait.h"
 
 #include <emscripten.h>
 
