@@ -209,9 +209,7 @@ void SdlDevice::present_blank() {
   // On the PC a mode switch left the monitor dark for a moment before the next picture; a
   // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
   constexpr Uint32 kBlankHoldMs = 33;
-  static const uint8_t black[kScreenPixels] = {};
-  presenter_.take(Frame{black, nullptr, nullptr});
-  show_picture();
+  if (presenter_.take_blank()) show_picture();
   SDL_Delay(kBlankHoldMs);
 }
 

@@ -97,8 +97,18 @@ bool WindowPresenter::prepare() {
   return true;
 }
 
+bool WindowPresenter::take_blank() {
+  if (blank_shown_ && !full_ && !waiting_) return false;
+  static const uint8_t black[kScreenPixels] = {};
+  take(Frame{black, nullptr, nullptr});
+  blank_taken_ = true;
+  return true;
+}
+
 void WindowPresenter::take(const Frame& frame) {
   waiting_ = true;
+  blank_taken_ = false;
+  blank_shown_ = false;
   if (frame.changed == nullptr) {
     std::memcpy(frame_.data(), frame.pixels, frame_.size());
     full_ = true;
@@ -143,9 +153,16 @@ bool WindowPresenter::show(uint64_t now_ms) {
     window_rects_.clear();
     if (full_) {
       compose(ScreenRect{0, 0, kScreenWidthPx, kScreenHeightPx});
+      // Black around the picture only: the scaler writes every pixel of the picture.
+      const PixelRect& pic = scaler_.layout().picture;
       for (int y = 0; y < surface_h_; ++y) {
-        std::fill_n(reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch), surface_w_,
-                    palette_[0]);
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
+        if (y < pic.y || y >= pic.y + pic.h) {
+          std::fill_n(row, surface_w_, palette_[0]);
+        } else {
+          std::fill_n(row, pic.x, palette_[0]);
+          std::fill_n(row + pic.x + pic.w, surface_w_ - pic.x - pic.w, palette_[0]);
+        }
       }
       scaler_.draw(composed_.data(), PixelRect{0, 0, kScreenWidthPx, kScreenHeightPx}, palette_.data(), pixels,
                    pitch);
@@ -165,6 +182,7 @@ bool WindowPresenter::show(uint64_t now_ms) {
     if (SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0) {
       changed_.clear();
       full_ = false;
+      blank_shown_ = blank_taken_;
       last_shown_ms_ = now_ms;
       return true;
     }
