@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "backends/present/frame_convert.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/web/web_canvas.h"
+#endif
 
 namespace nixor {
 
@@ -55,6 +58,9 @@ void WindowPresenter::attach(SDL_Window* window, PixelAspect aspect) {
 }
 
 void WindowPresenter::detach() {
+#ifdef __EMSCRIPTEN__
+  web_canvas_forget();
+#endif
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   surface_ = nullptr;
@@ -66,6 +72,9 @@ void WindowPresenter::redraw_all() { full_ = true; }
 void WindowPresenter::relayout() {
   // The window's surface is made again at its new size by the next SDL_GetWindowSurface.
   surface_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  web_canvas_forget();
+#endif
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   full_ = true;
@@ -92,6 +101,11 @@ bool WindowPresenter::prepare() {
   for (int i = 0; i < 16; ++i) {
     const uint32_t c = kEgaPalette[i];
     palette_[static_cast<std::size_t>(i)] = SDL_MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+#ifdef __EMSCRIPTEN__
+    // The canvas reads the pixels as they are, the spare byte as alpha: opaque. Every blend
+    // of two opaque pixels stays opaque (255 * 256 + 128 >> 8 is 255).
+    palette_[static_cast<std::size_t>(i)] |= ~(format->Rmask | format->Gmask | format->Bmask);
+#endif
   }
   full_ = true;
   return true;
@@ -187,7 +201,15 @@ bool WindowPresenter::show(uint64_t now_ms) {
     if (staging_ != nullptr) {
       for (SDL_Rect r : window_rects_) SDL_BlitSurface(staging_, &r, surface_, &r);
     }
-    if (SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0) {
+#ifdef __EMSCRIPTEN__
+    web_canvas_put(surface_->pixels, surface_->pitch / 4, surface_->h, window_rects_.data(),
+                   static_cast<int>(window_rects_.size()));
+    const bool handed = true;
+#else
+    const bool handed =
+        SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0;
+#endif
+    if (handed) {
       changed_.clear();
       full_ = false;
       blank_shown_ = blank_taken_;
