@@ -89,7 +89,8 @@ const pages = [['nixorapp', server.url], ...(other ? [['nixorapp (other build)',
 const perKey = {};
 const idle = {};
 async function typing(url) {
-  const { context, page } = await newPage(browser);
+  // A window of 1280 x 960: the canvas is then 1280 x 865 beside the page's panel.
+  const { context, page } = await newPage(browser, { width: 1280, height: 960 });
   if (url) {
     await page.goto(url + '?-S');
     await page.waitForFunction(() => document.getElementById('canvas').width > 300, null, { timeout: 30000 });
