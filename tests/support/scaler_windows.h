@@ -21,7 +21,7 @@ struct ScalerWindow {
 };
 
 // Scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024 screen and on a 4K one (4:3
-// there is 4.5 x 6.17: every axis filtered, one column in four a seam), resized windows
+// there is 4.5 x 6.17: every axis filtered, one column in three a seam), resized windows
 // where one or both axes are filtered, one smaller than the screen.
 inline constexpr ScalerWindow kScalerWindows[] = {
     {640, 350, PixelAspect::square, "scale 1, square"},

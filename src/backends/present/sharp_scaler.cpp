@@ -118,8 +118,8 @@ PixelRect SharpScaler::draw(const uint8_t* frame, PixelRect dirty, const uint32_
   // (weight 0), where that blend is the pixel itself exactly; so each row is drawn with its
   // column's first screen pixel, and only the seam columns, where two screen columns meet,
   // are blended after. A row whose taps equal the row above's is that row again, copied.
-  // At 4.5 x 6.17 (4K fullscreen, 4:3) that leaves one column in four and one row in six
-  // to compute, where blending every pixel cost 3.7 ms a megapixel.
+  // At 4.5 x 6.17 (4K fullscreen, 4:3) that leaves one column in three to blend and one
+  // row in three to compute, where blending every pixel cost 3.4 ms a megapixel.
   const PixelRect& pic = layout_.picture;
   const uint16_t* first = column_first_.data();
   const auto seam_lo = std::lower_bound(seams_.begin(), seams_.end(), x0);
