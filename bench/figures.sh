@@ -11,6 +11,9 @@
 #   CPU per typed key, CPU while the pointer moves at 125 Hz, key-to-frame latency, idle CPU of
 #   program plus sound server. RUNS (default 11) starts each; MEASURE_S (default 10) seconds
 #   of idle; FIGURES_ARGS passes further options (e.g. --scales 2).
+# - bench/form_open_4k.py: a form opened at 3840 x 2160 fullscreen under openbox, 4:3 and
+#   square: CPU, key to first change, updates, CPU per megapixel handed over (FORM_4K_OTHERS:
+#   other nixorapp binaries measured in the same run, interleaved).
 # - nixor_bench: one presented frame through the program's presenter at the default scale
 #   (the whole frame, and one glyph cell with the pointer), every thread's CPU counted, against
 #   bare SDL2's GPU upload and present; PCX decoding against SDL2_image (5 repetitions, medians).
@@ -26,6 +29,9 @@ python=/usr/bin/python3
 echo "== presentation, as users run it (tables: $build/figures.md)"
 # shellcheck disable=SC2086
 "$python" "$here/bench/present_figures.py" "$build" --markdown "$build/figures.md" ${FIGURES_ARGS:-}
+
+echo "== a form opening at 4K fullscreen, 4:3 and square (under openbox)"
+"$python" "$here/bench/form_open_4k.py" "$build" ${FORM_4K_OTHERS:-}
 
 echo "== one presented frame and PCX decoding"
 rfd_out="$(mktemp)"

@@ -20,8 +20,9 @@ struct ScalerWindow {
   const char* what;
 };
 
-// Scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024 screen, resized windows where
-// one or both axes are filtered, one smaller than the screen.
+// Scale 1 and 2 in both aspects, fullscreen on a 1280 x 1024 screen and on a 4K one (4:3
+// there is 4.5 x 6.17: every axis filtered, one column in three a seam), resized windows
+// where one or both axes are filtered, one smaller than the screen.
 inline constexpr ScalerWindow kScalerWindows[] = {
     {640, 350, PixelAspect::square, "scale 1, square"},
     {1280, 700, PixelAspect::square, "scale 2, square"},
@@ -29,6 +30,8 @@ inline constexpr ScalerWindow kScalerWindows[] = {
     {1280, 960, PixelAspect::ega_4_3, "scale 2, 4:3"},
     {1280, 1024, PixelAspect::ega_4_3, "fullscreen, 4:3"},
     {1280, 1024, PixelAspect::square, "fullscreen, square"},
+    {3840, 2160, PixelAspect::ega_4_3, "4K fullscreen, 4:3"},
+    {3840, 2160, PixelAspect::square, "4K fullscreen, square"},
     {1000, 700, PixelAspect::ega_4_3, "resized, 4:3"},
     {1500, 800, PixelAspect::ega_4_3, "resized wide, 4:3"},
     {2000, 1400, PixelAspect::square, "resized, square"},

@@ -108,7 +108,7 @@ async function quit(page) {
 }
 
 describe('nixorapp in the browser', () => {
-  let server, browser, menu, panel;
+  let server, browser, menu, panel, typed;
 
   before(async () => {
     server = await serve();
@@ -117,6 +117,8 @@ describe('nixorapp in the browser', () => {
                             { frame: 'panel' }], ['--square-pixels']);
     menu = ref.frames.menu;
     panel = ref.frames.panel;
+    typed = desktopRun([{ wait: 300 }, { keys: 'a' }, { wait: 300 }, { keys: 'Hi' }, { wait: 300 },
+                        { frame: 'typed' }], ['--square-pixels']).frames.typed;
   });
   after(async () => {
     await browser?.close();
@@ -141,6 +143,43 @@ describe('nixorapp in the browser', () => {
     await expectCanvas(page, menu, 'menu');
     await page.keyboard.press('a');
     await expectCanvas(page, panel, 'panel');
+    await context.close();
+  });
+
+  // Every canvas update is the changed rectangles (putImageData's dirty rectangle), put in
+  // an animation frame; typed characters cost a glyph cell each, not the canvas.
+  test('a typed key hands the canvas its changed rectangles alone, at an animation frame, and the picture is the desktop frame', async () => {
+    const { context, page } = await newPage(browser);
+    await exactCanvas(context);
+    await context.addInitScript(() => {
+      window.puts = [];
+      let inFrame = false;
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => raf((t) => {
+        inFrame = true;
+        try { f(t); } finally { inFrame = false; }
+      });
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const [image, , , x = 0, y = 0, w = image.width, h = image.height] = args;
+        window.puts.push({ inFrame, area: Math.max(0, Math.min(w, image.width - x)) * Math.max(0, Math.min(h, image.height - y)) });
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(server.url + kExact);
+    await expectCanvas(page, menu, 'menu-dirty');
+    await page.keyboard.press('a');
+    await expectCanvas(page, panel, 'panel-dirty');
+    const before = await page.evaluate(() => window.puts.length);
+    await page.keyboard.press('H');
+    await page.keyboard.press('i');
+    await expectCanvas(page, typed, 'typed-dirty');
+    const puts = await page.evaluate(() => window.puts);
+    assert.ok(puts.every((p) => p.inFrame), 'every put in an animation frame');
+    const after = puts.slice(before);
+    assert.ok(after.length >= 1, 'the keys were put');
+    const area = after.reduce((sum, p) => sum + p.area, 0);
+    assert.ok(area <= 2 * 16 * 16, `two glyph cells and the cursor put, not ${area} pixels`);
     await context.close();
   });
 

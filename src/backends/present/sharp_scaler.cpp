@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace nixor {
 
@@ -85,7 +86,13 @@ void SharpScaler::set_layout(int out_w, int out_h, PixelAspect aspect) {
   layout_ = layout_screen(out_w, out_h, aspect);
   columns_ = taps(layout_.picture.w, kScaledScreenW, layout_.kx);
   rows_ = taps(layout_.picture.h, kScaledScreenH, layout_.ky);
-  columns_exact_ = std::all_of(columns_.begin(), columns_.end(), [](const Tap& t) { return t.weight == 0; });
+  column_first_.resize(columns_.size());
+  seams_.clear();
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    column_first_[x] = columns_[x].first;
+    if (columns_[x].weight != 0) seams_.push_back(static_cast<int>(x));
+  }
+  seams_dense_ = seams_.size() * 2 > columns_.size();
 }
 
 void SharpScaler::span(const std::vector<Tap>& t, int lo, int hi, int& from, int& to) {
@@ -106,42 +113,70 @@ PixelRect SharpScaler::draw(const uint8_t* frame, PixelRect dirty, const uint32_
   span(rows_, y_lo, y_hi, y0, y1);
   if (x0 >= x1 || y0 >= y1) return {};
 
+  // Every window pixel is the blend of its row's two screen rows of the blends of its
+  // column's two screen columns (blend4). Most columns and rows take one screen pixel alone
+  // (weight 0), where that blend is the pixel itself exactly; so each row is drawn with its
+  // column's first screen pixel, and only the seam columns, where two screen columns meet,
+  // are blended after. A row whose taps equal the row above's is that row again, copied.
+  // At 4.5 x 6.17 (4K fullscreen, 4:3) that leaves one column in three to blend and one
+  // row in three to compute, where blending every pixel cost 3.4 ms a megapixel.
   const PixelRect& pic = layout_.picture;
+  const uint16_t* first = column_first_.data();
+  const auto seam_lo = std::lower_bound(seams_.begin(), seams_.end(), x0);
+  const auto seam_hi = std::lower_bound(seam_lo, seams_.end(), x1);
+  const std::size_t row_bytes = static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t);
   std::array<uint32_t, 256> pairs{};  // the blends of every two colours at one row's weight
+  const uint32_t* above = nullptr;    // the row drawn before, when it is the one above
   for (int y = y0; y < y1; ++y) {
     const Tap& r = rows_[static_cast<std::size_t>(y)];
-    const uint8_t* a = frame + static_cast<std::size_t>(r.first) * kScaledScreenW;
-    const uint8_t* b = frame + static_cast<std::size_t>(r.second) * kScaledScreenW;
     uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dest) +
                                                 static_cast<std::size_t>(pic.y + y) * pitch_bytes) + pic.x;
-    if (r.weight == 0 && columns_exact_) {
-      for (int x = x0; x < x1; ++x) out[x] = palette[a[columns_[static_cast<std::size_t>(x)].first] & 15];
-    } else if (r.weight == 0) {
-      for (int x = x0; x < x1; ++x) {
-        const Tap& c = columns_[static_cast<std::size_t>(x)];
-        out[x] = blend(palette[a[c.first] & 15], palette[a[c.second] & 15], c.weight);
+    if (above != nullptr) {
+      const Tap& q = rows_[static_cast<std::size_t>(y - 1)];
+      if (q.first == r.first && q.second == r.second && q.weight == r.weight) {
+        std::memcpy(out + x0, above + x0, row_bytes);
+        above = out;
+        continue;
       }
-    } else if (columns_exact_) {
-      // A row between two screen rows: at most 256 different blends, worth a table when
-      // the row is longer than that.
-      if (x1 - x0 > 256) {
-        for (int i = 0; i < 256; ++i) pairs[static_cast<std::size_t>(i)] = blend(palette[i >> 4], palette[i & 15], r.weight);
-        for (int x = x0; x < x1; ++x) {
-          const int sx = columns_[static_cast<std::size_t>(x)].first;
-          out[x] = pairs[static_cast<std::size_t>(((a[sx] & 15) << 4) | (b[sx] & 15))];
-        }
-      } else {
-        for (int x = x0; x < x1; ++x) {
-          const int sx = columns_[static_cast<std::size_t>(x)].first;
-          out[x] = blend(palette[a[sx] & 15], palette[b[sx] & 15], r.weight);
-        }
-      }
-    } else {
+    }
+    above = out;
+    const uint8_t* a = frame + static_cast<std::size_t>(r.first) * kScaledScreenW;
+    const uint8_t* b = frame + static_cast<std::size_t>(r.second) * kScaledScreenW;
+    if (seams_dense_) {
+      // Below twice the screen's width nearly every column is a seam: each pixel blended once.
       for (int x = x0; x < x1; ++x) {
         const Tap& c = columns_[static_cast<std::size_t>(x)];
         out[x] = blend4(palette[a[c.first] & 15], palette[a[c.second] & 15], palette[b[c.first] & 15],
                         palette[b[c.second] & 15], c.weight, r.weight);
       }
+      continue;
+    }
+    if (r.weight == 0) {
+      for (int x = x0; x < x1; ++x) out[x] = palette[a[first[x]] & 15];
+      for (auto s = seam_lo; s != seam_hi; ++s) {
+        const Tap& c = columns_[static_cast<std::size_t>(*s)];
+        out[*s] = blend(palette[a[c.first] & 15], palette[a[c.second] & 15], c.weight);
+      }
+      continue;
+    }
+    // A row between two screen rows: at most 256 different blends, worth a table when
+    // the row is longer than that.
+    if (x1 - x0 > 256) {
+      for (int i = 0; i < 256; ++i) pairs[static_cast<std::size_t>(i)] = blend(palette[i >> 4], palette[i & 15], r.weight);
+      for (int x = x0; x < x1; ++x) {
+        const int sx = first[x];
+        out[x] = pairs[static_cast<std::size_t>(((a[sx] & 15) << 4) | (b[sx] & 15))];
+      }
+    } else {
+      for (int x = x0; x < x1; ++x) {
+        const int sx = first[x];
+        out[x] = blend(palette[a[sx] & 15], palette[b[sx] & 15], r.weight);
+      }
+    }
+    for (auto s = seam_lo; s != seam_hi; ++s) {
+      const Tap& c = columns_[static_cast<std::size_t>(*s)];
+      out[*s] = blend4(palette[a[c.first] & 15], palette[a[c.second] & 15], palette[b[c.first] & 15],
+                       palette[b[c.second] & 15], c.weight, r.weight);
     }
   }
   return PixelRect{pic.x + x0, pic.y + y0, x1 - x0, y1 - y0};

@@ -67,7 +67,9 @@ class SharpScaler {
 
   ScreenLayout layout_;
   std::vector<Tap> columns_, rows_;
-  bool columns_exact_ = true;  // no column blends two screen pixels
+  std::vector<uint16_t> column_first_;  // columns_[x].first, packed for the inner loop
+  std::vector<int> seams_;              // the columns that blend two screen pixels, in order
+  bool seams_dense_ = false;            // most columns are seams
 };
 
 }  // namespace nixor

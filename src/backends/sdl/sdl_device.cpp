@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_device.h"
 
+#include "backends/present/window_size.h"
 #include "backends/sdl/window_icon.h"
 #include "backends/sdl/x11_pointer.h"
 #include "host/clock.h"
@@ -40,6 +41,10 @@ int wait_sdl_event(SDL_Event* e, int timeout_ms) {
   return timeout_ms < 0 ? SDL_WaitEvent(e) : SDL_WaitEventTimeout(e, timeout_ms);
 #endif
 }
+
+// What a Wayland desktop takes from an output's height besides the window: its panel (32
+// points in GNOME and weston) and the title bar libdecor draws (24 to 37 points).
+constexpr int kWaylandPanelAndTitle = 72;
 
 // SDL events translated in one wait at most: a few frames' worth of a fast typist and a
 // mouse, far below what a flood queues (SDL holds up to 65,535).
@@ -158,11 +163,18 @@ bool SdlDevice::open_screen() {
   if (window_ != nullptr) return true;
   if (!can_show_screen()) return false;
   const int aspect_h = options_.square_pixels ? kScreenHeightPx : 480;
-  int scale = options_.scale;
-  if (scale <= 0) {
+  WindowSize size{kScreenWidthPx * options_.scale, aspect_h * options_.scale};
+  if (options_.scale <= 0) {
+    // SDL 2.26 gives the usable bounds in the units windows are made in: pixels on X11 and
+    // Windows, points on Wayland (a 1280 x 1024 panel at 200 % is 640 x 512 of them, and the
+    // window's points are then each two by two pixels). Wayland has no work area: the bounds
+    // are the whole output, with the compositor's panel and the window's title bar (drawn
+    // by the client there) still to come out of them.
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
-    scale = std::clamp(std::min(usable.w / kScreenWidthPx, usable.h / aspect_h), 1, 2);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) usable.h -= kWaylandPanelAndTitle;
+    size = default_window_size(usable.w, usable.h, aspect_h);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -170,13 +182,13 @@ bool SdlDevice::open_screen() {
     // libdecor loads its decoration plugins here on Wayland, and says so on standard error.
     const QuietStandardError quiet;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidthPx * scale, aspect_h * scale, flags);
+                               size.w, size.h, flags);
     if (window_ != nullptr) set_window_icon();
   }
   if (window_ == nullptr) return false;
   if (x11_pointer_.attach(window_)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
-  SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
   set_maximum_window_size();
   SDL_StartTextInput();
   layout();
@@ -247,9 +259,7 @@ void SdlDevice::present_blank() {
   // On the PC a mode switch left the monitor dark for a moment before the next picture; a
   // black frame replaced at once would never reach the screen. Two refreshes at 60 Hz.
   constexpr Uint32 kBlankHoldMs = 33;
-  static const uint8_t black[kScreenPixels] = {};
-  presenter_.take(Frame{black, nullptr, nullptr});
-  show_picture();
+  if (presenter_.take_blank()) show_picture();
   SDL_Delay(kBlankHoldMs);
 }
 

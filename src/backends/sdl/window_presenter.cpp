@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "backends/present/frame_convert.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/web/web_canvas.h"
+#endif
 
 namespace nixor {
 
@@ -55,6 +58,9 @@ void WindowPresenter::attach(SDL_Window* window, PixelAspect aspect) {
 }
 
 void WindowPresenter::detach() {
+#ifdef __EMSCRIPTEN__
+  web_canvas_forget();
+#endif
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   surface_ = nullptr;
@@ -66,6 +72,9 @@ void WindowPresenter::redraw_all() { full_ = true; }
 void WindowPresenter::relayout() {
   // The window's surface is made again at its new size by the next SDL_GetWindowSurface.
   surface_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  web_canvas_forget();
+#endif
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   full_ = true;
@@ -92,13 +101,28 @@ bool WindowPresenter::prepare() {
   for (int i = 0; i < 16; ++i) {
     const uint32_t c = kEgaPalette[i];
     palette_[static_cast<std::size_t>(i)] = SDL_MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+#ifdef __EMSCRIPTEN__
+    // The canvas reads the pixels as they are, the spare byte as alpha: opaque. Every blend
+    // of two opaque pixels stays opaque (255 * 256 + 128 >> 8 is 255).
+    palette_[static_cast<std::size_t>(i)] |= ~(format->Rmask | format->Gmask | format->Bmask);
+#endif
   }
   full_ = true;
   return true;
 }
 
+bool WindowPresenter::take_blank() {
+  if (blank_shown_ && !full_ && !waiting_) return false;
+  static const uint8_t black[kScreenPixels] = {};
+  take(Frame{black, nullptr, nullptr});
+  blank_taken_ = true;
+  return true;
+}
+
 void WindowPresenter::take(const Frame& frame) {
   waiting_ = true;
+  blank_taken_ = false;
+  blank_shown_ = false;
   if (frame.changed == nullptr) {
     std::memcpy(frame_.data(), frame.pixels, frame_.size());
     full_ = true;
@@ -141,11 +165,26 @@ bool WindowPresenter::show(uint64_t now_ms) {
     auto* pixels = static_cast<uint32_t*>(target->pixels);
     const auto pitch = static_cast<std::size_t>(target->pitch);
     window_rects_.clear();
-    if (full_) {
+    if (full_ && blank_taken_) {
+      // All black: the window filled, nothing to scale (at 4K, 2 ms instead of 5).
       compose(ScreenRect{0, 0, kScreenWidthPx, kScreenHeightPx});
       for (int y = 0; y < surface_h_; ++y) {
         std::fill_n(reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch), surface_w_,
                     palette_[0]);
+      }
+      window_rects_.push_back(SDL_Rect{0, 0, surface_w_, surface_h_});
+    } else if (full_) {
+      compose(ScreenRect{0, 0, kScreenWidthPx, kScreenHeightPx});
+      // Black around the picture only: the scaler writes every pixel of the picture.
+      const PixelRect& pic = scaler_.layout().picture;
+      for (int y = 0; y < surface_h_; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
+        if (y < pic.y || y >= pic.y + pic.h) {
+          std::fill_n(row, surface_w_, palette_[0]);
+        } else {
+          std::fill_n(row, pic.x, palette_[0]);
+          std::fill_n(row + pic.x + pic.w, surface_w_ - pic.x - pic.w, palette_[0]);
+        }
       }
       scaler_.draw(composed_.data(), PixelRect{0, 0, kScreenWidthPx, kScreenHeightPx}, palette_.data(), pixels,
                    pitch);
@@ -162,9 +201,18 @@ bool WindowPresenter::show(uint64_t now_ms) {
     if (staging_ != nullptr) {
       for (SDL_Rect r : window_rects_) SDL_BlitSurface(staging_, &r, surface_, &r);
     }
-    if (SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0) {
+#ifdef __EMSCRIPTEN__
+    web_canvas_put(surface_->pixels, surface_->pitch / 4, surface_->h, window_rects_.data(),
+                   static_cast<int>(window_rects_.size()));
+    const bool handed = true;
+#else
+    const bool handed =
+        SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(), static_cast<int>(window_rects_.size())) == 0;
+#endif
+    if (handed) {
       changed_.clear();
       full_ = false;
+      blank_shown_ = blank_taken_;
       last_shown_ms_ = now_ms;
       return true;
     }

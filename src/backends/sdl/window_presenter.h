@@ -45,6 +45,11 @@ class WindowPresenter {
 
   // Keeps the frame's pixels and pointer and notes what changed, to be shown by show().
   void take(const Frame& frame);
+  // Takes a black frame without the pointer (a mode switch's blank display), unless the
+  // window shows one already and nothing has been taken since: answers whether a picture
+  // is then waiting. Going through text mode twice in a row (a form opening another) is
+  // then one picture, not two of the same black over the whole window.
+  bool take_blank();
   // Whether a picture is waiting, and the clock time from which show() may send it.
   bool pending() const { return waiting_; }
   uint64_t due_ms() const { return last_shown_ms_ + period_ms_; }
@@ -86,6 +91,8 @@ class WindowPresenter {
   DirtyRegion changed_;  // screen pixels to draw again
   bool full_ = true;     // the whole window, borders included
   bool waiting_ = false;  // a frame was taken and not shown yet
+  bool blank_taken_ = false;  // the frame taken last is take_blank()'s
+  bool blank_shown_ = false;  // the window shows that black frame
   uint64_t last_shown_ms_ = 0;
   uint64_t period_ms_ = 17;
   std::vector<SDL_Rect> window_rects_;

@@ -115,6 +115,41 @@ TEST_F(WindowPresenterTest, ARedrawFillsTheBordersToo) {
   EXPECT_EQ(shown[999u * 1000 + 999], 0u);        // and below
   EXPECT_EQ(shown[500u * 1000 + 500], 0x5555FFu);  // the picture: colour 9
   EXPECT_FALSE(presenter_.show(200)) << "nothing was waiting";
+  // Wider than 4:3, over pixels that were white: black beside the picture, on every row.
+  SDL_SetWindowSize(window_, 1600, 900);
+  presenter_.relayout();
+  ASSERT_TRUE(presenter_.prepare());
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+  presenter_.take(Frame{frame.data(), nullptr, nullptr});
+  ASSERT_TRUE(presenter_.show(300));
+  EXPECT_EQ(presenter_.picture(), (PixelRect{200, 0, 1200, 900}));
+  const std::vector<uint32_t> wide = window_pixels();
+  for (int y : {0, 450, 899}) {
+    for (int x : {0, 199, 1400, 1599}) EXPECT_EQ(wide[static_cast<std::size_t>(y) * 1600 + x], 0u) << x << "," << y;
+    EXPECT_EQ(wide[static_cast<std::size_t>(y) * 1600 + 800], 0x5555FFu) << y;
+  }
+}
+
+// A mode switch blanks the window; a second one before anything else was taken (a form that
+// opens another) shows the same black again, which is not sent a second time.
+TEST_F(WindowPresenterTest, ABlankAfterABlankSendsNothing) {
+  std::vector<uint8_t> frame(kScreenPixels, 9);
+  presenter_.take(Frame{frame.data(), nullptr, nullptr});
+  ASSERT_TRUE(presenter_.show(0));
+  ASSERT_TRUE(presenter_.take_blank());
+  ASSERT_TRUE(presenter_.show(100));
+  EXPECT_EQ(window_pixels()[480u * kW + 640], 0u);
+  EXPECT_FALSE(presenter_.take_blank());
+  EXPECT_FALSE(presenter_.show(200));
+  // Anything taken in between, or a window that lost its pixels, is blanked again.
+  presenter_.redraw_all();
+  EXPECT_TRUE(presenter_.take_blank());
+  EXPECT_TRUE(presenter_.show(300));
+  presenter_.take(Frame{frame.data(), nullptr, nullptr});
+  EXPECT_TRUE(presenter_.take_blank());
+  EXPECT_TRUE(presenter_.show(400));
+  EXPECT_EQ(window_pixels()[480u * kW + 640], 0u);
 }
 
 }  // namespace
