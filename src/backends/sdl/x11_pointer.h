@@ -14,6 +14,10 @@
 // folded and without the raw ones, +45 to +70 MB). Without XInput 2's movements and with
 // motion hints (PointerMotionHintMask) the server sends one movement and then none until the
 // program asks where the pointer is, which it does once for each movement it takes: flat.
+// Each hint must therefore reach the program: SDL drops a movement to the place of the last
+// one it saw, and a hint that lands there (the pointer back where the previous hint caught
+// it; in a flood, about 1 run in 5) went unanswered and froze the pointer where the previous
+// answer had put it. The hints are taken from the X events themselves (x11_motion_place).
 #include <SDL.h>
 
 #include <optional>
@@ -26,6 +30,9 @@ namespace nixor {
 // SDL_SYSWMEVENT); none for any other event. SDL itself gives a button the place of the last
 // movement it saw, which motion hints leave behind the pointer.
 std::optional<PointerPlace> x11_button_place(const SDL_SysWMmsg* msg);
+// A movement's place as the X server gave it (with motion hints, the first movement since the
+// program last asked where the pointer is); none for any other event.
+std::optional<PointerPlace> x11_motion_place(const SDL_SysWMmsg* msg);
 
 class X11Pointer {
  public:
