@@ -84,6 +84,7 @@ int SDLCALL SdlDevice::filter_event(void* device, SDL_Event* e) {
       // Asked for only on X11 (x11_pointer.h). A movement is queued as SDL's own ones are
       // (SDL's movement for the same X event comes next and joins its run); nothing else is.
       if (const std::optional<PointerPlace> moved = x11_motion_place(e->syswm.msg)) {
+        d.x11_button_.reset();
         return d.motions_.admit_motion(*moved) ? 1 : 0;
       }
       d.x11_button_ = x11_button_place(e->syswm.msg);

@@ -14,10 +14,11 @@
 // folded and without the raw ones, +45 to +70 MB). Without XInput 2's movements and with
 // motion hints (PointerMotionHintMask) the server sends one movement and then none until the
 // program asks where the pointer is, which it does once for each movement it takes: flat.
-// Each hint must therefore reach the program: SDL drops a movement to the place of the last
-// one it saw, and a hint that lands there (the pointer back where the previous hint caught
-// it; in a flood, about 1 run in 5) went unanswered and froze the pointer where the previous
-// answer had put it. The hints are taken from the X events themselves (x11_motion_place).
+// Each hint must therefore be answered: SDL sends no movement for an X movement to the place
+// of the last one it saw, and a hint that lands there (the pointer back where the previous
+// hint caught it; the last hint of a 1.5 s flood in 2 to 3 runs of 10) went unanswered and
+// left the pointer for good where the previous answer had put it. The program takes the
+// hints from the X events themselves (x11_motion_place).
 #include <SDL.h>
 
 #include <optional>
