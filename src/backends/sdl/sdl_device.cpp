@@ -79,12 +79,19 @@ bool display_announced() {
 
 // Pointer movements are folded here (motion_coalescer.h), so that a flood of them neither
 // costs memory nor fills SDL's queue, which would then drop keys and quit requests. On X11
-// the X server's copies of the events (SDL_SYSWMEVENT) give the buttons their places.
+// the X server's copies of the events (SDL_SYSWMEVENT) give the buttons their places, and
+// the movements: SDL sends none for a motion hint at the place of the last movement it saw,
+// and a hint left unanswered is the last one the server sends (x11_pointer.h).
 int SDLCALL SdlDevice::filter_event(void* device, SDL_Event* e) {
   auto& d = *static_cast<SdlDevice*>(device);
   switch (e->type) {
     case SDL_SYSWMEVENT:
-      // Asked for only on X11, for the buttons' places (x11_pointer.h); never queued.
+      // Asked for only on X11 (x11_pointer.h). A movement is queued as SDL's own ones are
+      // (SDL's movement for the same X event comes next and joins its run); nothing else is.
+      if (const std::optional<PointerPlace> moved = x11_motion_place(e->syswm.msg)) {
+        d.x11_button_.reset();
+        return d.motions_.admit_motion(*moved) ? 1 : 0;
+      }
       d.x11_button_ = x11_button_place(e->syswm.msg);
       return 0;
     case SDL_MOUSEMOTION:
@@ -331,7 +338,8 @@ void SdlDevice::translate(const SDL_Event& e, std::vector<HostEvent>& out) {
   switch (e.type) {
     case SDL_QUIT: out.push_back(HostEvent{.kind = HostEvent::Kind::close}); return;
     case SDL_WINDOWEVENT: handle_window_event(e.window, out); return;
-    case SDL_MOUSEMOTION: handle_mouse_motion(out); return;
+    case SDL_MOUSEMOTION:
+    case SDL_SYSWMEVENT: handle_mouse_motion(out); return;  // the filter queues X11's movements only
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handle_mouse_button(e.button, out); return;
     case SDL_KEYDOWN: handle_key_down(e, out); return;

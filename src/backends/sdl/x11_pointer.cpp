@@ -60,6 +60,18 @@ std::optional<PointerPlace> x11_button_place(const SDL_SysWMmsg* msg) {
 #endif
 }
 
+std::optional<PointerPlace> x11_motion_place(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& e = msg->msg.x11.event;
+  if (e.type != MotionNotify) return std::nullopt;
+  return PointerPlace{e.xmotion.x, e.xmotion.y};
+#else
+  (void)msg;
+  return std::nullopt;
+#endif
+}
+
 bool X11Pointer::attach(SDL_Window* window) {
   detach();
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -14,6 +14,11 @@
 // folded and without the raw ones, +45 to +70 MB). Without XInput 2's movements and with
 // motion hints (PointerMotionHintMask) the server sends one movement and then none until the
 // program asks where the pointer is, which it does once for each movement it takes: flat.
+// Each hint must therefore be answered: SDL sends no movement for an X movement to the place
+// of the last one it saw, and a hint that lands there (the pointer back where the previous
+// hint caught it; the last hint of a 1.5 s flood in 2 to 3 runs of 10) went unanswered and
+// left the pointer for good where the previous answer had put it. The program takes the
+// hints from the X events themselves (x11_motion_place).
 #include <SDL.h>
 
 #include <optional>
@@ -26,6 +31,9 @@ namespace nixor {
 // SDL_SYSWMEVENT); none for any other event. SDL itself gives a button the place of the last
 // movement it saw, which motion hints leave behind the pointer.
 std::optional<PointerPlace> x11_button_place(const SDL_SysWMmsg* msg);
+// A movement's place as the X server gave it (with motion hints, the first movement since the
+// program last asked where the pointer is); none for any other event.
+std::optional<PointerPlace> x11_motion_place(const SDL_SysWMmsg* msg);
 
 class X11Pointer {
  public:

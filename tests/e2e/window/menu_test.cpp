@@ -61,6 +61,21 @@ class E2eMenuTest : public test::WindowTest {
     }
     return false;
   }
+  // Moves the pointer through `places` in the window, written to the X server in one piece.
+  void move_through(const std::vector<Spot>& places) {
+    std::vector<std::string> argv = {"/usr/bin/python3", NIXOR_SOURCE_DIR "/tests/support/posix/pointer_moves.py", win_};
+    for (const Spot& p : places) {
+      argv.push_back(std::to_string(p.x));
+      argv.push_back(std::to_string(p.y));
+    }
+    test::Process moves(argv, dir_, env());
+    ASSERT_EQ(moves.wait(20000), 0) << moves.err();
+  }
+  // The drawn pointer's fingertip is at `at`.
+  bool pointer_at(Spot at) {
+    test::Screenshot s;
+    return shoot(s) && colour(s, at) == kWhite && colour(s, {at.x - 1, at.y}) != kWhite;
+  }
   // Moves the mouse to `at` in the window and clicks.
   void click(Spot at) {
     test::xdotool(xvfb.display(), "mousemove --window " + win_ + " " + std::to_string(at.x) + " " +
@@ -78,10 +93,7 @@ TEST_F(E2eMenuTest, AHotKeyAndAClickChooseTheirButtonsAndTheCloseRequestEndsTheR
     EXPECT_TRUE(choose_and_see(1, [&] { click(button_centre(1)); })) << "a click on Composer";
     // The pointing hand is composited over the picture, its fingertip on the mouse.
     test::xdotool(xvfb.display(), "mousemove --window " + win_ + " 100 300");
-    EXPECT_TRUE(test::eventually([&] {
-      test::Screenshot s;
-      return shoot(s) && colour(s, {100, 300}) == kWhite && colour(s, {99, 300}) != kWhite;
-    }, 5000)) << "the pointer";
+    EXPECT_TRUE(test::eventually([&] { return pointer_at({100, 300}); }, 5000)) << "the pointer";
   }
   EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
   EXPECT_EQ(proc->wait(20000), 0) << proc->err();
@@ -119,14 +131,37 @@ TEST_F(E2eMenuTest, AfterAFloodOfMovementsThePointerStandsWhereItWasLeftAndAClic
   ASSERT_EQ(std::sscanf(flood.out().c_str(), "%d %d %d", &sent, &last.x, &last.y), 3) << flood.out();
   std::printf("%d movements in 1.5 s, the last at (%d, %d)\n", sent, last.x, last.y);
   if (raised_everywhere()) {
-    EXPECT_TRUE(test::eventually([&] {
-      test::Screenshot s;
-      return shoot(s) && colour(s, last) == kWhite && colour(s, {last.x - 1, last.y}) != kWhite;
-    }, 5000)) << "the pointer is not where the flood left it";
+    EXPECT_TRUE(test::eventually([&] { return pointer_at(last); }, 5000))
+        << "the pointer is not where the flood left it";
   }
   click(button_centre(6));
   EXPECT_EQ(proc->wait(20000), 0) << proc->err();
   EXPECT_EQ(proc->out(), std::string(kCreditLines));
+}
+
+// With motion hints the X server sends one movement and then none until the program asks
+// where the pointer is. The pointer that moves on before the program asks, and then back to
+// where that movement caught it, makes a movement that SDL reports as no movement at all; it
+// must be answered still, or the server sends no more and the drawn pointer stops for good.
+TEST_F(E2eMenuTest, APointerThatComesBackWhereAMovementLastCaughtItIsStillFollowed) {
+  std::unique_ptr<test::Process> proc;
+  open_menu(proc);
+  if (HasFatalFailure()) return;
+  const Spot caught{100, 300}, asked{388, 142}, after{250, 320};
+  // The server carries out both moves before the program can ask: the movement it sends is
+  // at the first place, the answer the second.
+  move_through({caught, asked});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(test::eventually([&] { return pointer_at(asked); }, 5000)) << "the pointer did not follow";
+  move_through({caught});
+  if (HasFatalFailure()) return;
+  test::sleep_ms(100);
+  move_through({after});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(test::eventually([&] { return pointer_at(after); }, 5000))
+      << "the pointer stopped where it was when it came back";
+  EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
+  EXPECT_EQ(proc->wait(20000), 0) << proc->err();
 }
 
 }  // namespace
