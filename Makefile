@@ -6,6 +6,9 @@ ASAN_DIR  ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The tests wait for X servers, windows, processes and the program's timers far more than they
+# compute: CTest at -j2 kept two cores a quarter busy (95 s), at three tests a core 36 s.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 
 .PHONY: all deps deps-test deps-bench deps-fuzz deps-package build run install test goldens \
   test-asan bench fuzz-build kit-portable fuzz fuzz-short web serve-web test-web web-figures \
@@ -48,7 +51,7 @@ install: build
 test: deps-test $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
 # at the PNG files before committing them.
@@ -65,7 +68,7 @@ $(ASAN_DIR)/build.ninja: | deps
 test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE durability
+	  ctest --output-on-failure -j $(TEST_JOBS) -LE durability
 
 bench: deps-bench $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) -DNIXOR_BENCH=ON
