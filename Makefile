@@ -6,8 +6,13 @@ ASAN_DIR  ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The tests wait for X servers, windows, processes and the program's timers far more than they
+# compute: CTest at -j2 kept two cores a quarter busy (95 s), at three tests a core 36 s.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 
-.PHONY: kit-portable $(FUZZ_DIR)/pcx_fuzz all build run install deb test test-asan test-tsan goldens bench fuzz fuzz-short web serve-web test-web web-figures title icon check-package deps deps-test deps-bench deps-fuzz deps-package clean
+.PHONY: all deps deps-test deps-bench deps-fuzz deps-package build run install test goldens \
+  test-asan test-tsan bench fuzz-build kit-portable fuzz fuzz-short web serve-web test-web \
+  web-figures title icon deb check-package deps-windows windows windows-zip test-windows clean
 
 all: build
 
@@ -46,7 +51,7 @@ install: build
 test: deps-test $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
 # at the PNG files before committing them.
@@ -58,10 +63,12 @@ goldens: deps-test $(BUILD_DIR)/build.ninja
 $(ASAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIXOR_SANITIZE=ON -DNIXOR_BENCH=OFF $(CMAKE_FLAGS)
 
+# The tests that kill the program to check what stays in the file (label "durability") are
+# left out: a killed process tells a sanitizer nothing.
 test-asan: deps-test $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(TEST_JOBS) -LE durability
 
 # ThreadSanitizer over the tests where threads meet: the headless suite (the console output
 # queue's own tests among them) and the window sessions that run the quit signals' thread,
@@ -92,7 +99,8 @@ bench: deps-bench $(BUILD_DIR)/build.ninja
 # The PCX loader under libFuzzer with ASan and UBSan: a clang build of the kit library alone
 # (no SDL, no OS header), which is also the check that the kit needs neither. `make fuzz`
 # runs for FUZZ_SECONDS (default 600), `make fuzz-short` for 60; the inputs it finds go to
-# fuzz-out/corpus, crashes to fuzz-out/.
+# fuzz-out/corpus, crashes to fuzz-out/. The two fuzzers run side by side: each is one
+# process on one core, and one after the other they left the second core idle.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
@@ -100,33 +108,36 @@ $(FUZZ_DIR)/build.ninja: | deps-fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNIXOR_KIT_ONLY=ON -DNIXOR_FUZZ=ON
 
-$(FUZZ_DIR)/pcx_fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
+fuzz-build: deps-fuzz $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # The kit library, and the presentation library over it, built where no SDL header can be seen.
 kit-portable: deps-fuzz $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nixor_kit nixor_present
 
-fuzz: $(FUZZ_DIR)/pcx_fuzz
-	@mkdir -p fuzz-out/corpus
-	@echo "fuzzing the picture loader for $(FUZZ_SECONDS) s (progress in fuzz-out/fuzz.log)"
+fuzz: fuzz-build
+	@mkdir -p fuzz-out/corpus fuzz-out/app_corpus
+	@echo "fuzzing the picture loader and nixorapp-read's reader side by side for $(FUZZ_SECONDS) s" \
+	  "(progress in fuzz-out/fuzz.log and fuzz-out/app_fuzz.log)"
 	@$(FUZZ_DIR)/fuzz/pcx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -artifact_prefix=fuzz-out/ -print_final_stats=1 fuzz-out/corpus fuzz/corpus \
-	  > fuzz-out/fuzz.log 2>&1 || { tail -n 60 fuzz-out/fuzz.log; exit 1; }
-	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/fuzz.log || true
-	@mkdir -p fuzz-out/app_corpus
-	@echo "fuzzing nixorapp-read's reader for $(FUZZ_SECONDS) s (progress in fuzz-out/app_fuzz.log)"
-	@$(FUZZ_DIR)/fuzz/app_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	  > fuzz-out/fuzz.log 2>&1 & pcx=$$!; \
+	$(FUZZ_DIR)/fuzz/app_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
 	  -dict=fuzz/app_file.dict -artifact_prefix=fuzz-out/app- -print_final_stats=1 \
-	  fuzz-out/app_corpus fuzz/app_corpus > fuzz-out/app_fuzz.log 2>&1 \
-	  || { tail -n 60 fuzz-out/app_fuzz.log; exit 1; }
-	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' fuzz-out/app_fuzz.log || true
+	  fuzz-out/app_corpus fuzz/app_corpus > fuzz-out/app_fuzz.log 2>&1; app=$$?; \
+	wait $$pcx; pcx=$$?; \
+	[ $$pcx -eq 0 ] || tail -n 60 fuzz-out/fuzz.log; \
+	[ $$app -eq 0 ] || tail -n 60 fuzz-out/app_fuzz.log; \
+	[ $$pcx -eq 0 ] && [ $$app -eq 0 ]
+	@for log in fuzz-out/fuzz.log fuzz-out/app_fuzz.log; do echo "$$log:"; \
+	  grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' $$log || true; done
 
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 # The browser build: build-web/ holds the whole page (index.html, nixorapp.js and .wasm, the
-# title picture). SDL2 for WebAssembly is built once into build-web/deps. Debian's emscripten
+# title picture). SDL2 for WebAssembly is built once into a cache outside the clone and linked
+# as build-web/deps/sdl2 (scripts/build-sdl2-web, scripts/deps-cache). Debian's emscripten
 # runs its optimiser under the node on PATH and finds its modules only in Debian's folder.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
@@ -177,8 +188,9 @@ check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
 
 # The Windows build, cross-compiled with MinGW-w64 (README, "Windows"): `make windows` makes
 # build-win/nixorapp.exe, `make windows-zip` the zip handed out, `make test-windows` runs the
-# Windows tests under Wine. SDL2 and GoogleTest for Windows are built once into
-# build-win/deps (scripts/build-windows-deps).
+# Windows tests under Wine. SDL2 and GoogleTest for Windows are built once into a cache outside
+# the clone and linked into build-win/deps (scripts/build-windows-deps, scripts/deps-cache),
+# checked at each build, so that a new compiler or SDL gets libraries built with it.
 WIN_DIR ?= build-win
 WIN_DEPS = $(abspath $(WIN_DIR))/deps
 
@@ -191,6 +203,7 @@ $(WIN_DIR)/build.ninja: | deps-windows
 	  -DCMAKE_BUILD_TYPE=Release -DNIXOR_WINDOWS_DEPS=$(WIN_DEPS) $(CMAKE_FLAGS)
 
 windows: deps-windows $(WIN_DIR)/build.ninja
+	@JOBS=$(JOBS) bash scripts/build-windows-deps $(WIN_DEPS)
 	cmake --build $(WIN_DIR) -j $(JOBS) --target nixorapp
 
 windows-zip: windows
@@ -205,4 +218,4 @@ test-windows: deps-test windows-zip $(BUILD_DIR)/build.ninja
 	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR)
