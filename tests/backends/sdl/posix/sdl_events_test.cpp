@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "backends/sdl/sdl_device.h"
@@ -13,17 +14,30 @@
 namespace nixor {
 namespace {
 
-TEST(SdlEvents, AStormOfMovementsIsTheLatestPositionOnly) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ScreenOptions options;
-  options.scale = 1;
-  options.square_pixels = true;
-  SdlDevice device(options);
-  ASSERT_TRUE(device.screen().open_screen()) << SDL_GetError();
-  std::vector<HostEvent> out;
-  device.events().wait_events(0, out);  // whatever the window's opening queued
-  out.clear();
+// A window on SDL's dummy video driver, its opening's events taken away.
+class SdlEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ScreenOptions options;
+    options.scale = 1;
+    options.square_pixels = true;
+    device_ = std::make_unique<SdlDevice>(options);
+    ASSERT_TRUE(device_->screen().open_screen()) << SDL_GetError();
+    device_->events().wait_events(0, out);  // whatever the window's opening queued
+    out.clear();
+  }
+  void TearDown() override {
+    device_.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
 
+  std::unique_ptr<SdlDevice> device_;
+  std::vector<HostEvent> out;
+};
+
+TEST_F(SdlEvents, AStormOfMovementsIsTheLatestPositionOnly) {
+  SdlDevice& device = *device_;
   // SDL's queue holds up to 65,535 events; a left click stands in the middle of the storm.
   for (int i = 0; i < 30000; ++i) {
     SDL_Event e{};
@@ -60,24 +74,14 @@ TEST(SdlEvents, AStormOfMovementsIsTheLatestPositionOnly) {
   EXPECT_EQ(out[2].kind, HostEvent::Kind::mouse_move);
   EXPECT_EQ(out[2].x, 29999 % 640);
   EXPECT_EQ(out[2].y, (29999 / 640) % 350);
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 // A movement that the filter let through but SDL dropped, its queue being full of other
 // events, must not hold back every movement after it (the filter would take each for part
 // of a run still queued): once the queue has been emptied the lost place is reported, and
 // the next movement reaches the program again.
-TEST(SdlEvents, AMovementDroppedByAFullQueueIsReportedAndTheNextOnesPass) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ScreenOptions options;
-  options.scale = 1;
-  options.square_pixels = true;
-  SdlDevice device(options);
-  ASSERT_TRUE(device.screen().open_screen()) << SDL_GetError();
-  std::vector<HostEvent> out;
-  device.events().wait_events(0, out);
-  out.clear();
-
+TEST_F(SdlEvents, AMovementDroppedByAFullQueueIsReportedAndTheNextOnesPass) {
+  SdlDevice& device = *device_;
   const Uint32 filler = SDL_RegisterEvents(1);
   SDL_Event e{};
   e.type = filler;
@@ -106,7 +110,6 @@ TEST(SdlEvents, AMovementDroppedByAFullQueueIsReportedAndTheNextOnesPass) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].x, 20);
   EXPECT_EQ(out[0].y, 30);
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
