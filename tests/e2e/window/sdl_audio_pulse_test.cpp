@@ -152,6 +152,12 @@ TEST_F(PulseAudioTest, WithTheBeepsOffTheSoundServerIsNeverAsked) {
 // rendering two seconds ahead (as it does with no client that asks for a short latency), and
 // nothing new plays until those have passed, whatever the program does.
 TEST_F(PulseAudioTest, ABeepAtAnyMomentAfterTheStartSoundsAsPromptlyAsOneLater) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A rule of timing, not of memory or threads: under a sanitizer on two busy cores the sound
+  // callback now and then misses one 1,024-frame period (a beep recorded 21.9 ms long), which
+  // says nothing of the program. The other sound sessions run there.
+  GTEST_SKIP() << "timing is measured in the plain build";
+#endif
   raw_ = dir_ + "/monitor.raw";
   ASSERT_TRUE(pulse_->start_recording(raw_));
   for (const int moment : kMomentsMs) {
