@@ -159,6 +159,7 @@ void SdlAudio::hand_over_output() {
 }
 
 void SdlAudio::close_audio() {
+  left_running_ = false;
   if (threaded_) {
     if (device_id_ != 0) hand_over_output();
     Worker& w = *worker_;
@@ -167,6 +168,7 @@ void SdlAudio::close_audio() {
     w.changed.notify_all();
     const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.ended; });
     const bool quit_driver = ended && w.driver_started;
+    left_running_ = !ended;
     lock.unlock();
     // Not while a close is still waiting for its stream: SDL_AudioQuit would close that
     // output a second time. The driver is then left to the end of the process.

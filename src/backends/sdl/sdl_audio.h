@@ -57,6 +57,11 @@ class SdlAudio final : public AudioOutput {
   // audio device. Opens no output: the first tone does. Open already, it answers true.
   bool open_audio(AudioSource& source) override;
   void close_audio() override;
+  // Whether the last close_audio() left the audio thread still inside SDL (a driver start or
+  // a close that outlasted kEndWaitMs, a sound server that does not answer, say). Until it
+  // comes out nothing of SDL may be torn down: SDL_Quit frees the hints and the device table
+  // that thread reads; the process's end takes them instead.
+  bool left_running() const { return left_running_; }
   void lock_audio() override;
   // Opens an output when none is open and the source now has sound.
   void unlock_audio() override;
@@ -97,6 +102,7 @@ class SdlAudio final : public AudioOutput {
   bool started_ = false;  // start() was called
   unsigned device_id_ = 0;
   AudioSource* source_ = nullptr;  // from open_audio() to close_audio()
+  bool left_running_ = false;
   // When the audio thread first found the source silent (0: not silent).
   std::atomic<uint64_t> silent_since_ms_{0};
   std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();

@@ -133,8 +133,12 @@ SdlDevice::~SdlDevice() {
     set_quit_waker(nullptr);
     g_sdl_events_ready.store(false);
     SDL_SetEventFilter(nullptr, nullptr);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  // The audio thread still inside SDL reads what SDL_Quit frees (ThreadSanitizer caught the
+  // hints freed under a driver start that outlasted the wait): SDL is then left to the
+  // process's end, which follows at once.
+  if (audio_.left_running()) return;
+  if (video_ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 

@@ -78,6 +78,15 @@ class PulseAudioTest : public test::WindowTest {
 // up, and after. A moment that has passed by the time the menu is ready is the menu's moment.
 const int kMomentsMs[] = {0, 500, 800, 1000, 1200, 1400, 1700, 2200};
 
+// Times are the plain build's to hold: under a sanitizer on two busy cores a beep's first
+// sample comes up to 175 ms late and a period is now and then missed, which says nothing of
+// the program. There the sessions still check what is heard and which streams play.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kTimesHold = false;
+#else
+constexpr bool kTimesHold = true;
+#endif
+
 TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWhole) {
   const std::string raw = dir_ + "/monitor.raw";
   ASSERT_TRUE(pulse_->start_recording(raw));
@@ -152,12 +161,7 @@ TEST_F(PulseAudioTest, WithTheBeepsOffTheSoundServerIsNeverAsked) {
 // rendering two seconds ahead (as it does with no client that asks for a short latency), and
 // nothing new plays until those have passed, whatever the program does.
 TEST_F(PulseAudioTest, ABeepAtAnyMomentAfterTheStartSoundsAsPromptlyAsOneLater) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // A rule of timing, not of memory or threads: under a sanitizer on two busy cores the sound
-  // callback now and then misses one 1,024-frame period (a beep recorded 21.9 ms long), which
-  // says nothing of the program. The other sound sessions run there.
-  GTEST_SKIP() << "timing is measured in the plain build";
-#endif
+  if (!kTimesHold) GTEST_SKIP() << "timing is measured in the plain build";
   raw_ = dir_ + "/monitor.raw";
   ASSERT_TRUE(pulse_->start_recording(raw_));
   for (const int moment : kMomentsMs) {
@@ -224,9 +228,10 @@ TEST_F(PulseAudioTest, ABeepThenQuitSoundsAndTheExitWaitsForNoSoundOutput) {
       const std::vector<test::Burst> bursts = bursts_from(beep_key);
       std::printf("%s, beep at %4d ms after the start, quit 300 ms later: %zu burst(s), exit in %.0f ms (with -S: %.0f ms)\n",
                   settled ? "settled sink" : "sink ahead  ", asked_ms, bursts.size(), took_ms, quiet_exit_ms);
-      EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
+      if (kTimesHold) EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
       if (!settled) continue;
       ASSERT_EQ(bursts.size(), 1u) << "the beep was not heard";
+      if (!kTimesHold) continue;
       EXPECT_LT(ms_between(beep_key, bursts[0].first), 100.0);
       EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 5.0);
     }
