@@ -137,7 +137,11 @@ class WineWindowTest : public WindowTest {
     ASSERT_TRUE(eventually([&] { return read_file(file) == three; }, 10000)) << read_file(file);
     end();
     ASSERT_EQ(s.proc->wait(30000), 0) << s.proc->err();
-    EXPECT_EQ(s.proc->out(), crlf(3) + kCreditLines);
+    // The credit lines, then the file's whole path as Windows names it (Wine shows the
+    // build machine's / as drive Z:).
+    const std::string out = s.proc->out();
+    EXPECT_TRUE(out.starts_with(crlf(3) + kCreditLines + "Your answers: ")) << out;
+    EXPECT_TRUE(out.ends_with("\\" + fs::path(s.dir).filename().string() + "\\NIXOR.APP\n")) << out;
     EXPECT_EQ(read_file(file), three);
   }
 
