@@ -162,8 +162,16 @@ TEST_F(WineWindowTest, AnArtistApplicationTypedUnderWineWritesTheSameFileAndOutp
   const std::string expected = read_file(on_linux.dir + "/NIXOR.APP");
   ASSERT_GT(expected.size(), 500u);
   EXPECT_EQ(read_file(on_windows.dir + "/NIXOR.APP"), expected);
-  // One CR LF per answer, then the credit lines: the same bytes on both systems.
-  EXPECT_EQ(on_windows.proc->out(), on_linux.proc->out());
+  // One CR LF per answer, then the credit lines: the same bytes on both systems; then each
+  // names its own NIXOR.APP, in its own system's form.
+  const std::string linux_out = on_linux.proc->out(), windows_out = on_windows.proc->out();
+  const std::string answers_line = "Your answers: ";
+  const std::size_t linux_path = linux_out.rfind(answers_line), windows_path = windows_out.rfind(answers_line);
+  ASSERT_NE(linux_path, std::string::npos) << linux_out;
+  ASSERT_NE(windows_path, std::string::npos) << windows_out;
+  EXPECT_EQ(windows_out.substr(0, windows_path), linux_out.substr(0, linux_path));
+  EXPECT_EQ(linux_out.substr(linux_path), answers_line + on_linux.dir + "/NIXOR.APP\n");
+  EXPECT_TRUE(windows_out.ends_with("\\windows\\NIXOR.APP\n")) << windows_out;
 }
 
 TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
