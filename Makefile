@@ -135,11 +135,12 @@ fuzz: fuzz-build
 fuzz-short:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
-# The browser build: build-web/ holds the whole page (index.html, nixorapp.js and .wasm, the
-# title picture). SDL2 for WebAssembly is built once into a cache outside the clone and linked
+# The browser build: build-web/page/ holds the whole page (index.html, nixorapp.js and .wasm,
+# the title picture) and nothing else; it is what make serve-web serves. SDL2 for WebAssembly is built once into a cache outside the clone and linked
 # as build-web/deps/sdl2 (scripts/build-sdl2-web, scripts/deps-cache). Debian's emscripten
 # runs its optimiser under the node on PATH and finds its modules only in Debian's folder.
 WEB_DIR ?= build-web
+WEB_PAGE_DIR = $(abspath $(WEB_DIR))/page
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
@@ -152,19 +153,19 @@ web:
 
 serve-web: web
 	@echo "nixorapp in the browser: http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	cd $(WEB_PAGE_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # The browser build in headless Chromium (tests/web), against the desktop build's headless
 # program for the reference files and frames.
 test-web: web build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_headless_run
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
+	cd tests/web && NIXOR_WEB_DIR=$(WEB_PAGE_DIR) NIXOR_BUILD_DIR=$(abspath $(BUILD_DIR)) npm test --silent
 
 # The page's size, the time to its first frame and the idle tab's CPU (tests/web/figures.mjs).
 web-figures: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
-	cd tests/web && NIXOR_WEB_DIR=$(abspath $(WEB_DIR)) node figures.mjs
+	cd tests/web && NIXOR_WEB_DIR=$(WEB_PAGE_DIR) node figures.mjs
 
 # The title picture is generated (tools/title/README.md).
 title:

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nixorapp [-S] [--dir[=PATH]] [--fullscreen] [--scale=N] [--square-pixels] [--help] "
-    "[--version]";
+    "[--show-answers] [--version]";
 
 void print_help() {
   std::printf(
@@ -31,16 +31,38 @@ void print_help() {
       "  --scale=N         window size as a whole multiple of the screen, 1 to 8\n"
       "  --square-pixels   square pixels with whole-number scaling, instead of the\n"
       "                    4:3 picture of an EGA monitor\n"
+      "  --show-answers    open the folder that --dir works in, where the answers\n"
+      "                    are, in the file manager, and end\n"
       "  --help            show this help\n"
       "  --version         show the version\n\n"
       "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
-      "is read from NIXORAPP.OVL there, or else from the installed copy.\n",
+      "is read from NIXORAPP.OVL there, or else from the installed copy. At the end\n"
+      "the program prints the whole path of NIXOR.APP.\n",
       kUsage);
 }
 
 // How long the closing lines may wait for a standard output that does not take them (a
 // terminal stopped with Ctrl+S, a pipe nobody reads) before the program ends anyway.
 constexpr uint32_t kClosingOutputWaitMs = 1000;
+
+// The desktop entry's "Show my answers": the folder that the menu's --dir works in, made
+// when it is not there yet (the same folder the next run from the menu takes), opened in the
+// file manager. A desktop entry cannot name the documents folder itself.
+int show_answers() {
+  const nixor::Result<std::string> folder = nixor::enter_user_folder();
+  if (!folder) {
+    std::fprintf(stderr, "nixorapp: no folder for the answers: %s\n", folder.error().text().c_str());
+    (void)nixor::notify_desktop("NIXOR Application", "No folder for the answers: " + folder.error().text());
+    return 1;
+  }
+  std::printf("%s\n", nixor::printable(nixor::answers_file_path()).c_str());
+  if (const nixor::Result<void> shown = nixor::show_folder(*folder); !shown) {
+    std::fprintf(stderr, "nixorapp: cannot open %s: %s\n", nixor::printable(*folder).c_str(),
+                 shown.error().text().c_str());
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -61,6 +83,7 @@ int main(int argc, char** argv) {
       std::printf("nixorapp %s\n", NIXOR_VERSION);
       return 0;
     }
+    if (a == "--show-answers") return show_answers();
     if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
       // Where only one folder keeps the answers, the run goes on there rather than not at
       // all: a link to the page with ?--dir must not cost the applicant the form.
@@ -121,6 +144,12 @@ int main(int argc, char** argv) {
     nixor::Kit kit(device);
     kit.console.set_writer(&nixor::console_output);
     status = nixor::run_program(kit, args, no_folder_reason);
+  }
+  // After the credit lines of a run that ended without a message, the whole path of the file,
+  // for a user who started the program from the desktop menu and never chose its folder.
+  if (status == 0) {
+    if (const std::string path = nixor::answers_file_path(); !path.empty())
+      nixor::console_output("Your answers: " + nixor::printable(path) + "\n");
   }
   nixor::finish_console_output(kClosingOutputWaitMs);
   return status;

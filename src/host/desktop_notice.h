@@ -14,4 +14,10 @@ namespace nixor {
 // the text is ever a command), its output thrown away; Windows and the browser: none.
 Result<void> notify_desktop(const std::string& summary, const std::string& body);
 
+// Opens `folder` in the desktop's file manager. Returns once it is started, not waiting for
+// the file manager; the Error says why it could not be. POSIX: xdg-open, found on PATH and
+// started without a shell, with the folder as its one argument; Windows: the
+// shell's "open"; the browser: none.
+Result<void> show_folder(const std::string& folder);
+
 }  // namespace nixor

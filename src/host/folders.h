@@ -33,6 +33,11 @@ Result<std::string> enter_user_folder();
 // (Windows) instead of the one the system gives; "" for none.
 Result<std::string> enter_user_folder(const std::string& account_home);
 
+// The whole path of NIXOR.APP in the current directory, as UTF-8, for the closing lines: a
+// user who started the program from the desktop menu works in a folder they never chose.
+// "" in the browser, where the page offers the file for download instead.
+std::string answers_file_path();
+
 // The file to read for the data file `name`: `name` itself (in the current directory) when
 // there is an entry of that name there, of whatever kind, so that a user's own file, or an
 // odd one, is what the program sees; otherwise the installed copy in the data folder beside

@@ -169,16 +169,21 @@ void add_line(std::vector<LineBlock>& blocks, const Line& l, std::string_view by
   blocks.push_back({l.offset, bytes.substr(l.offset, n)});
 }
 
-// Digits with the marks and blanks that phone numbers are written with; an empty answer
-// counts too.
-bool is_phone_like(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '(' ||
-           c == ')' || c == '.' || c == '/';
-  });
-}
-
 std::size_t blanks(std::string_view s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), ' ')); }
+
+// Digits with the marks and blanks that phone numbers are written with, and more than a lone
+// digit: "555-9876", "(01) 234", "+44 20 7946 0000", not "1" or "-".
+bool is_phone_like(std::string_view s) {
+  std::size_t digits = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c != ' ' && c != '-' && c != '+' && c != '(' && c != ')' && c != '.' && c != '/') {
+      return false;
+    }
+  }
+  return digits >= 2;
+}
 
 BoardAnswer parse_board(const Line& line, std::string_view opening, int number, const Board& limits) {
   // What the line editor lets each of the three answers hold.
@@ -223,27 +228,37 @@ BoardAnswer parse_board(const Line& line, std::string_view opening, int number, 
   struct Split {
     std::size_t i, j;
   };
+  // Exactly two blanks: the one split there is, whatever the parts hold.
   std::optional<Split> best;
-  int candidates = 0;
-  // Lower is likelier: a phone number that looks like one, a NUP without blanks (a word or
-  // a password), then the longest phone number.
-  auto score = [&](Split s) {
-    const std::string_view phone = rest.substr(s.i + 1, s.j - s.i - 1), nup = rest.substr(s.j + 1);
-    return std::array<std::size_t, 3>{is_phone_like(phone) ? 0u : 1u, blanks(nup),
-                                      phone_max - std::min(phone_max, phone.size())};
-  };
-  for (std::size_t a = 0; a < gaps.size(); ++a) {
-    for (std::size_t c = a + 1; c < gaps.size(); ++c) {
-      const Split s{gaps[a], gaps[c]};
-      if (s.i > name_max || s.j - s.i - 1 > phone_max || rest.size() - s.j - 1 > nup_max) continue;
-      ++candidates;
-      if (!best || score(s) < score(*best)) best = s;
+  if (blanks(rest) == 2) {
+    best = Split{rest.find(' '), rest.rfind(' ')};
+  } else {
+    // Otherwise the splits whose three parts fit the line editor's limits are the possible
+    // ones, and of those the ones with a phone number that looks like one are the plausible
+    // ones, where there are any. One plausible split is the answer; more than one is a guess,
+    // flagged, and the line goes out beside it, so that a reader is never silently wrong.
+    // Of several, the likeliest: a NUP without blanks (a word or a password), then the
+    // longest phone number.
+    auto score = [&](Split s) {
+      const std::string_view phone = rest.substr(s.i + 1, s.j - s.i - 1), nup = rest.substr(s.j + 1);
+      return std::array<std::size_t, 3>{is_phone_like(phone) ? 0u : 1u, blanks(nup),
+                                        phone_max - std::min(phone_max, phone.size())};
+    };
+    std::size_t fitting = 0, phone_like = 0;
+    for (std::size_t a = 0; a < gaps.size(); ++a) {
+      for (std::size_t c = a + 1; c < gaps.size(); ++c) {
+        const Split s{gaps[a], gaps[c]};
+        if (s.i > name_max || s.j - s.i - 1 > phone_max || rest.size() - s.j - 1 > nup_max) continue;
+        ++fitting;
+        if (is_phone_like(rest.substr(s.i + 1, s.j - s.i - 1))) ++phone_like;
+        if (!best || score(s) < score(*best)) best = s;
+      }
     }
+    // No split fits (a line edited by hand): split at its first and last blank, flagged.
+    const std::size_t first_blank = rest.find(' '), last_blank = rest.rfind(' ');
+    if (!best && first_blank != last_blank) best = Split{first_blank, last_blank};
+    b.ambiguous = (phone_like > 0 ? phone_like : fitting) != 1;
   }
-  // A line that fits no split (edited by hand) is split at its first and last blank.
-  const std::size_t first_blank = rest.find(' '), last_blank = rest.rfind(' ');
-  if (!best && first_blank != last_blank) best = Split{first_blank, last_blank};
-  b.ambiguous = candidates != 1;
   if (!best) {
     b.name = rest;
     return b;
@@ -729,7 +744,8 @@ bool write_csv(const ParsedFile& file, const Sink& sink) {
     for (const Expected& e : s.lines) {
       if (e.kind == Expected::Kind::answer) header.push_back(s.type + ":" + e.key);
       if (e.kind == Expected::Kind::board) {
-        for (const char* part : {"name", "phone", "NUP"})
+        // The line as typed beside the three parts, filled where the split is a guess.
+        for (const char* part : {"name", "phone", "NUP", "line if ambiguous"})
           header.push_back(s.type + ":Board " + std::to_string(e.board) + " " + part);
       }
     }
@@ -783,10 +799,11 @@ bool write_csv(const ParsedFile& file, const Sink& sink) {
       for (const BoardAnswer& b : s.boards) {
         const std::string prefix = type + ":Board " + std::to_string(b.number) + " ";
         const std::size_t c = column(prefix + "name", first_app_column);
-        if (c + 2 >= cells.size()) continue;
+        if (c + 3 >= cells.size()) continue;
         cells[c] = b.name;
         cells[c + 1] = b.phone;
         cells[c + 2] = b.nup;
+        if (b.ambiguous) cells[c + 3] = b.line.text;
       }
       if (!row(cells)) return false;
     }

@@ -47,10 +47,13 @@ bool next_line(const LineBlock& block, std::size_t& pos, Line& line);
 std::vector<Line> lines_of(const std::vector<LineBlock>& blocks);
 
 // A courier's board line "BOARD [n] : name phone NUP". The three answers are joined by one
-// blank each and may hold blanks themselves, so the split is the one that fits the line
-// editor's limits for the three answers (the catalogue's) with a phone number made of digits
-// and phone marks, a NUP with the fewest blanks and the longest phone number; `ambiguous` says that another
-// split would have fitted the limits too, and `line` keeps the line as it is.
+// blank each and may hold blanks themselves. A line with exactly two blanks has one split.
+// Otherwise the possible splits are those whose parts fit the line editor's limits for the
+// three answers (the catalogue's), and the plausible ones those of them whose phone number
+// looks like one (digits and phone marks), where there are any; of several, the one with the
+// NUP with the fewest blanks and the longest phone number is taken, and `ambiguous` says
+// that more than one was plausible (or none fitted: a line edited by hand). `line` keeps the
+// line as it is, for the reader to see what was typed.
 struct BoardAnswer {
   int number = 0;  // 1 to 3
   std::string_view name, phone, nup;

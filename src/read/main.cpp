@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,24 +15,28 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: nixorapp-read [--json | --csv] [FILE]";
+constexpr const char* kUsage = "usage: nixorapp-read [--json | --csv [--no-bom]] [FILE]";
 constexpr const char* kHelp =
     "Prints the application file (default NIXOR.APP) as UTF-8 text exactly as a\n"
     "DOS screen shows it, or split into runs and applications:\n\n"
     "  --json      one JSON document: every run, its universal answers and its\n"
     "              applications with their answers by label\n"
-    "  --csv       one row per application\n"
+    "  --csv       one row per application, after the UTF-8 byte order mark by\n"
+    "              which a spreadsheet opened with a double click knows UTF-8\n"
+    "  --no-bom    with --csv, no byte order mark (for scripts)\n"
     "  --help      show this help\n"
     "  --version   show the version\n";
 // An application file holds a few kilobytes per applicant. The text view reads any size in
 // pieces; the split views hold the whole file, so they refuse what no form could have filled.
 constexpr uint64_t kMaxSplitBytes = 64ull << 20;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 enum class Mode { text, json, csv };
 
 struct Options {
   Mode mode = Mode::text;
+  bool bom = true;  // --csv only
   std::string file = "NIXOR.APP";
 };
 
@@ -63,6 +68,8 @@ Arguments parse_arguments(int argc, char** argv) {
       r.options.mode = Mode::json;
     } else if (option && a == "--csv") {
       r.options.mode = Mode::csv;
+    } else if (option && a == "--no-bom") {
+      r.options.bom = false;
     } else if (option || have_file) {
       std::fprintf(stderr, "%s\n", kUsage);
       r.exit_status = 2;
@@ -124,7 +131,8 @@ int print_screen_text(std::FILE* in, const std::string& file) {
 }
 
 // The file split into runs and applications, as JSON or CSV; it is held whole for that.
-int print_split(std::FILE* in, const std::string& file, Mode mode) {
+int print_split(std::FILE* in, const std::string& file, const Options& o) {
+  const Mode mode = o.mode;
   std::string bytes;
   // Room for the whole file at once: grown by doubling, a file just past a power of two took
   // twice its size.
@@ -141,8 +149,10 @@ int print_split(std::FILE* in, const std::string& file, Mode mode) {
   if (std::ferror(in) != 0) return fail(file, "cannot be read to its end");
   const nixor::read::ParsedFile parsed = nixor::read::parse_app_file(bytes);
   const nixor::read::Sink out = [](std::string_view piece) { return write_out(piece); };
+  // Without the mark, a spreadsheet opened on the file with a double click takes it for the
+  // system's 8-bit code page and shows "café" as "cafÃ©".
   const bool ok = mode == Mode::json ? nixor::read::write_json(parsed, file, out)
-                                     : nixor::read::write_csv(parsed, out);
+                                     : (!o.bom || write_out(kUtf8Bom)) && nixor::read::write_csv(parsed, out);
   return ok && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -156,7 +166,7 @@ int main(int argc, char** argv) {
   if (in == nullptr) return 1;
   int status = 1;
   try {
-    status = o.mode == Mode::text ? print_screen_text(in, o.file) : print_split(in, o.file, o.mode);
+    status = o.mode == Mode::text ? print_screen_text(in, o.file) : print_split(in, o.file, o);
   } catch (const std::bad_alloc&) {
     // The parse takes a few times the file's size; a tight memory limit may still refuse it.
     status = fail(o.file, "not enough memory to split it; nixorapp-read without an option prints it");

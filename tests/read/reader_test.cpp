@@ -187,11 +187,13 @@ TEST_F(ReaderTest, EveryApplicationTypeOfSeveralRunsComesBackWithTheAnswersTyped
     EXPECT_EQ(c.boards[b].phone, kBoards[b].phone);
     EXPECT_EQ(c.boards[b].nup, kBoards[b].nup);
   }
-  // Only "Abc", "", "" fits "Abc  "; "The Pit 555-1234 elite" could also be "The", "Pit",
-  // "555-1234 elite" within the limits, so the line is kept beside the split.
+  // "Abc  " has two blanks, one split; of the splits of "The Pit 555-1234 elite" that fit,
+  // only one has a phone number for its middle part ("The", "Pit", "555-1234 elite" has not);
+  // "X (01) 234 a b" could also be "X (01)", "234", "a b": a guess, with the line beside it.
+  EXPECT_FALSE(c.boards[0].ambiguous);
   EXPECT_FALSE(c.boards[1].ambiguous);
-  EXPECT_TRUE(c.boards[0].ambiguous);
-  EXPECT_EQ(c.boards[0].line.text, "BOARD [1] : The Pit 555-1234 elite");
+  EXPECT_TRUE(c.boards[2].ambiguous);
+  EXPECT_EQ(c.boards[2].line.text, "BOARD [3] : X (01) 234 a b");
 }
 
 // A run ended between the pieces of a board line leaves that line without its end; the next
@@ -233,6 +235,126 @@ TEST_F(ReaderTest, ARunEndedBetweenTheCouriersPiecesLeavesATornLineAndTheNextRun
     ASSERT_EQ(f.runs[1].applications.size(), 1u);
     EXPECT_TRUE(f.runs[1].applications[0].complete);
     EXPECT_EQ(answers_of(f.runs[1].applications[0]), plain(vga()));
+  }
+}
+
+// Boards typed in the program whose answers hold blanks, in every field and at the fields'
+// limits (20, 13, 15): a split that could be wrong is flagged, and the JSON and the CSV carry
+// the line as typed beside it; one that cannot be is given as it is.
+TEST_F(ReaderTest, ABoardSplitThatCouldBeWrongIsFlaggedWithTheLineBesideIt) {
+  struct Case {
+    Board typed;
+    bool ambiguous;
+    Board split;  // what the reader gives: the typed answers where it is sure
+  };
+  const Case cases[] = {
+      // A NUP with a blank after a phone number: "555-9876 1" / "GB" would fit as well.
+      {{"Elite Haven", "555-9876", "1 GB"}, true, {"Elite Haven", "555-9876 1", "GB"}},
+      {{"The Pit", "555-1234", "elite"}, false, {"The Pit", "555-1234", "elite"}},
+      // Two blanks: one split, whatever the parts hold.
+      {{"Abc", "", ""}, false, {"Abc", "", ""}},
+      // No middle part looks like a phone number ("1" is a lone digit): three fit.
+      {{"Joe", "1", "x y"}, true, {"Joe", "1 x", "y"}},
+      {{"Joe", "1", "none"}, false, {"Joe", "1", "none"}},
+      // Blanks in every field.
+      {{"Dark Side", "555 0101", "no pass"}, true, {"Dark Side", "555 0101", "no pass"}},
+      // Every field at its limit, with blanks: no other split fits.
+      {{"The Twenty Char Name", "(01) 234-5678", "open sesame now"}, false,
+       {"The Twenty Char Name", "(01) 234-5678", "open sesame now"}},
+      // A name ending in digits: "BBS", "2000 555-1111", "x" fits too.
+      {{"BBS 2000", "555-1111", "x"}, true, {"BBS", "2000 555-1111", "x"}},
+      // No phone number, every field at its limit: the only split that fits.
+      {{"Twenty Characters Ab", "ask sysop now", "a long password"}, false,
+       {"Twenty Characters Ab", "ask sysop now", "a long password"}},
+  };
+  // Three boards to a courier, one courier to a run.
+  constexpr std::size_t kCases = std::size(cases);
+  for (std::size_t first = 0; first < kCases; first += 3) {
+    Answers a = {{"Years Couriering", "2"}};
+    for (std::size_t k = first; k < first + 3; ++k) {
+      const Board& b = cases[std::min(k, kCases - 1)].typed;
+      a.emplace_back("name", b.name);
+      a.emplace_back("phone", b.phone);
+      a.emplace_back("nup", b.nup);
+    }
+    a.emplace_back("Boards can route in a month", "30");
+    a.emplace_back("Can upload 500k Packs LD", "yes");
+    run(kUniversal1, {{'R', "courier", a}});
+  }
+  const read::ParsedFile f = parse();
+  ASSERT_EQ(f.runs.size(), (kCases + 2) / 3);
+  auto line_of = [](const Board& b, int n) {
+    return "BOARD [" + std::to_string(n) + "] : " + b.name + " " + b.phone + " " + b.nup;
+  };
+  for (std::size_t k = 0; k < kCases; ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(line_of(c.typed, static_cast<int>(k % 3) + 1));
+    ASSERT_EQ(f.runs[k / 3].applications.size(), 1u);
+    const read::Section& s = f.runs[k / 3].applications[0];
+    EXPECT_TRUE(s.complete);
+    ASSERT_EQ(s.boards.size(), 3u);
+    const read::BoardAnswer& b = s.boards[k % 3];
+    EXPECT_EQ(b.ambiguous, c.ambiguous);
+    EXPECT_EQ(b.name, c.split.name);
+    EXPECT_EQ(b.phone, c.split.phone);
+    EXPECT_EQ(b.nup, c.split.nup);
+    EXPECT_EQ(b.line.text, line_of(c.typed, static_cast<int>(k % 3) + 1));
+  }
+
+  // The binary: in the JSON the line beside each flagged board, in the CSV a column of its
+  // own beside each board's three parts, empty where the split is sure.
+  std::string out;
+  ASSERT_EQ(test::run_command(std::string(NIXOR_READ_BINARY) + " --json > out.json", &out), 0);
+  test::write_file("boards.py",
+                   "import json; d = json.load(open('out.json', encoding='utf-8'))\n"
+                   "for r in d['runs']:\n"
+                   "  for b in r['applications'][0]['boards']:\n"
+                   "    print(b['name'], b['phone'], b['nup'], b.get('ambiguous', False), b.get('line', ''), sep='|')\n");
+  ASSERT_EQ(test::run_command("python3 boards.py", &out), 0);
+  std::string expected;
+  for (std::size_t k = 0; k < 3 * f.runs.size(); ++k) {
+    const Case& c = cases[std::min(k, kCases - 1)];
+    expected += c.split.name + "|" + c.split.phone + "|" + c.split.nup + "|" +
+                (c.ambiguous ? "True|" + line_of(c.typed, static_cast<int>(k % 3) + 1) : "False|") + "\n";
+  }
+  EXPECT_EQ(out, expected);
+
+  ASSERT_EQ(test::run_command(std::string(NIXOR_READ_BINARY) + " --csv --no-bom > out.csv", &out), 0);
+  test::write_file("boards_csv.py",
+                   "import csv\n"
+                   "for row in csv.DictReader(open('out.csv', encoding='utf-8', newline='')):\n"
+                   "  for n in (1, 2, 3):\n"
+                   "    p = 'courier:Board %d ' % n\n"
+                   "    print(*(row[p + part] for part in ('name', 'phone', 'NUP', 'line if ambiguous')), sep='|')\n");
+  ASSERT_EQ(test::run_command("python3 boards_csv.py", &out), 0);
+  expected.clear();
+  for (std::size_t k = 0; k < 3 * f.runs.size(); ++k) {
+    const Case& c = cases[std::min(k, kCases - 1)];
+    expected += c.split.name + "|" + c.split.phone + "|" + c.split.nup + "|" +
+                (c.ambiguous ? line_of(c.typed, static_cast<int>(k % 3) + 1) : "") + "\n";
+  }
+  EXPECT_EQ(out, expected);
+}
+
+// --csv begins with the UTF-8 byte order mark, by which a spreadsheet opened on the file
+// knows its text is UTF-8 (an é typed as 0x82 on the PC); --no-bom leaves it out for scripts,
+// and --json never has one.
+TEST_F(ReaderTest, TheCsvBeginsWithTheByteOrderMarkUnlessToldNot) {
+  run(kUniversal2, {artist()});
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string options;
+    bool bom;
+  };
+  for (const Case& c : {Case{"--csv", true}, Case{"--csv --no-bom", false}, Case{"--no-bom --csv", false},
+                        Case{"--json", false}}) {
+    SCOPED_TRACE(c.options);
+    std::string out;
+    ASSERT_EQ(test::run_command(std::string(NIXOR_READ_BINARY) + " " + c.options, &out), 0);
+    EXPECT_EQ(out.starts_with(bom), c.bom);
+    const std::string body = c.bom ? out.substr(bom.size()) : out;
+    EXPECT_EQ(body.starts_with(c.options.find("csv") != std::string::npos ? "run,offset," : "{"), true) << out.substr(0, 40);
+    EXPECT_NE(body.find("caf\xC3\xA9"), std::string::npos);
   }
 }
 
@@ -314,8 +436,8 @@ TEST_F(ReaderTest, BadInputGetsAClearMessageAndStatusOne) {
       {"dir", "nixorapp-read: dir: is a directory, not a file\n", 1},
       {"--json fifo", "nixorapp-read: fifo: is not a regular file\n", 1},
       {"loop", "nixorapp-read: loop: Too many levels of symbolic links\n", 1},
-      {"--bogus", "usage: nixorapp-read [--json | --csv] [FILE]\n", 2},
-      {"a b", "usage: nixorapp-read [--json | --csv] [FILE]\n", 2},
+      {"--bogus", "usage: nixorapp-read [--json | --csv [--no-bom]] [FILE]\n", 2},
+      {"a b", "usage: nixorapp-read [--json | --csv [--no-bom]] [FILE]\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

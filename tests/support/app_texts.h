@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/forms/logo.h"
+#include "app/shell/startup.h"
 
 namespace nixor::test {
 
@@ -17,6 +18,13 @@ inline std::string crlf(int n) {
   return s;
 }
 inline std::string line(std::string_view s) { return std::string(s) + "\r\n"; }
+
+// What the real program prints when a run ends without a message: the credit lines, then the
+// whole path of NIXOR.APP in `folder`, where it ran (the headless runs print the credit lines
+// alone).
+inline std::string closing_lines(const std::string& folder) {
+  return std::string(kCreditLines) + "Your answers: " + folder + "/NIXOR.APP\n";
+}
 
 inline const std::vector<std::string> kUniversalLabels = {
     "Handle : ", "First Name : ", "Years BBSing : ", "Baud Rate : ", "Calls ELiTE : ",

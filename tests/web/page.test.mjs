@@ -125,6 +125,10 @@ describe('nixorapp in the browser', () => {
     server?.close();
   });
 
+  test('the page folder holds the page alone, the folder a group copies to its web server', () => {
+    assert.deepEqual(fs.readdirSync(webDir).sort(), ['NIXORAPP.OVL', 'index.html', 'nixorapp.js', 'nixorapp.wasm']);
+  });
+
   test('the whole page stays within 1.5 MB and 400 KB gzipped', () => {
     let raw = 0, gz = 0;
     for (const f of ['index.html', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL']) {

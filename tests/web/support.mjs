@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-export const webDir = process.env.NIXOR_WEB_DIR || path.resolve('../../build-web');
+export const webDir = process.env.NIXOR_WEB_DIR || path.resolve('../../build-web/page');
 export const buildDir = process.env.NIXOR_BUILD_DIR || path.resolve('../../build');
 export const sourceDir = path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname), '../..');
 

@@ -11,6 +11,16 @@ namespace nixor {
 // A disk keeps the file in any folder.
 std::string folder_choice_refused() { return {}; }
 
+std::string answers_file_path() {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(folder.find('\0'));
+  return folder + (folder.ends_with('/') ? "" : "/") + "NIXOR.APP";
+}
+
 bool storage_usable(int& err) {
   err = 0;
   return true;

@@ -7,4 +7,6 @@ Result<void> notify_desktop(const std::string&, const std::string&) {
   return Error("no desktop notifications in the browser");
 }
 
+Result<void> show_folder(const std::string&) { return Error("no folders to show in the browser"); }
+
 }  // namespace nixor

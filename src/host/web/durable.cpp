@@ -26,6 +26,8 @@ EM_ASYNC_JS(int, store_files, (), {
 
 }  // namespace
 
+std::string answers_file_path() { return {}; }
+
 std::string folder_choice_refused() {
   return "in the browser NIXOR.APP is kept only in the page's own storage";
 }

@@ -65,6 +65,17 @@ std::string use_folder(const std::wstring& folder) {
 // A disk keeps the file in any folder.
 std::string folder_choice_refused() { return {}; }
 
+std::string answers_file_path() {
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::wstring folder(size, L'\0');
+  const DWORD n = GetCurrentDirectoryW(size, folder.data());
+  if (n == 0 || n >= size) return {};
+  folder.resize(n);
+  if (!folder.ends_with(L'\\')) folder += L'\\';
+  return win::narrow(folder + L"NIXOR.APP");
+}
+
 Result<void> enter_folder(const std::string& path) {
   if (path.empty()) return Error("no folder given");
   // The system takes these as the devices in every folder, so SetCurrentDirectory would

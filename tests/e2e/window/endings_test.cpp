@@ -62,6 +62,7 @@ class EndingTest : public test::WindowTest,
   using WindowTest::answer;
   using WindowTest::key;
   using WindowTest::type;
+  const std::string& dir() const { return dir_; }
 };
 
 Left inside_a_form(EndingTest& t) {
@@ -74,7 +75,7 @@ Left inside_a_form(EndingTest& t) {
   t.type("half");  // an answer being typed is not finished, and is not kept
   EXPECT_TRUE(test::eventually([&] { return test::read_file("NIXOR.APP") == three; }, 10000));
   test::sleep_ms(100);
-  return {test::crlf(3) + kCreditLines, three};
+  return {test::crlf(3) + test::closing_lines(t.dir()), three};
 }
 
 // The artist button's pause starts when the last answer is in the file; the ending is sent
@@ -95,7 +96,7 @@ Left during_a_choices_pause(EndingTest& t) {
   for (int waited = 0; waited < 5000 && test::read_file("NIXOR.APP") != whole; ++waited) {
     test::sleep_ms(1);
   }
-  return {test::crlf(16) + kCreditLines, whole};
+  return {test::crlf(16) + test::closing_lines(t.dir()), whole};
 }
 
 // Keys that are no hot keys, typed quickly, keep the program waiting for one beep after the
@@ -103,7 +104,7 @@ Left during_a_choices_pause(EndingTest& t) {
 Left while_a_tune_sounds(EndingTest& t) {
   t.type("bbbb");
   test::sleep_ms(300);
-  return {kCreditLines, ""};
+  return {test::closing_lines(t.dir()), ""};
 }
 
 constexpr Moment kMoments[] = {{"InsideAForm", false, &inside_a_form},
@@ -174,7 +175,7 @@ TEST_F(EndingUnderLoadTest, QuitSignalsDuringTheShutdownEndItCleanly) {
       test::sleep_ms(1);
     }
     EXPECT_EQ(prog->wait(10000), 0) << prog->err();
-    EXPECT_EQ(prog->out(), kCreditLines);
+    EXPECT_EQ(prog->out(), test::closing_lines(dir_));
   }
 }
 
@@ -227,7 +228,7 @@ TEST_F(EndingUnderLoadTest, DuringAFloodOfPointerMovementsTheMemoryStaysFlatAndT
     std::printf("%s: the run ended %lld ms after the request\n", e.name, static_cast<long long>(took_ms));
     // Measured: 100-370 ms, as long as without the flood (the helper's start included).
     EXPECT_LT(took_ms, kQuitGraceMs) << "the request waited for the flood";
-    EXPECT_EQ(prog->out(), kCreditLines);
+    EXPECT_EQ(prog->out(), test::closing_lines(dir_));
   }
 }
 

@@ -159,7 +159,7 @@ TEST_P(KillTest, EveryFinishedAnswerSurvivesAKillAndTheNextRunAppendsAfterIt) {
   test::sleep_ms(400);  // the courier button's pause
   key("Escape");
   EXPECT_EQ(prog->wait(20000), 0) << prog->err();
-  EXPECT_EQ(prog->out(), test::crlf(session.answers) + kCreditLines);
+  EXPECT_EQ(prog->out(), test::crlf(session.answers) + test::closing_lines(dir_));
   EXPECT_EQ(test::read_file("NIXOR.APP"), before + whole);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/shell/startup.h"
 #include "support/menu_buttons.h"
+#include "support/app_texts.h"
 #include "support/posix/window_test.h"
 
 namespace nixor {
@@ -97,7 +98,7 @@ TEST_F(E2eMenuTest, AHotKeyAndAClickChooseTheirButtonsAndTheCloseRequestEndsTheR
   }
   EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
   EXPECT_EQ(proc->wait(20000), 0) << proc->err();
-  EXPECT_EQ(proc->out(), std::string(kCreditLines));
+  EXPECT_EQ(proc->out(), test::closing_lines(dir_));
 }
 
 TEST_F(E2eMenuTest, QKeyPageDownAndAClickOnQuitEachEndTheProgram) {
@@ -112,7 +113,7 @@ TEST_F(E2eMenuTest, QKeyPageDownAndAClickOnQuitEachEndTheProgram) {
       key(way);
     }
     EXPECT_EQ(proc->wait(20000), 0) << proc->err();
-    EXPECT_EQ(proc->out(), std::string(kCreditLines));
+    EXPECT_EQ(proc->out(), test::closing_lines(dir_));
   }
 }
 
@@ -136,7 +137,7 @@ TEST_F(E2eMenuTest, AfterAFloodOfMovementsThePointerStandsWhereItWasLeftAndAClic
   }
   click(button_centre(6));
   EXPECT_EQ(proc->wait(20000), 0) << proc->err();
-  EXPECT_EQ(proc->out(), std::string(kCreditLines));
+  EXPECT_EQ(proc->out(), test::closing_lines(dir_));
 }
 
 // With motion hints the X server sends one movement and then none until the program asks

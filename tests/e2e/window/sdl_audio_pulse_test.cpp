@@ -15,6 +15,7 @@
 #include "support/audio_bursts.h"
 #include "support/files.h"
 #include "support/posix/pulse.h"
+#include "support/app_texts.h"
 #include "support/posix/window_test.h"
 
 namespace nixor {
@@ -110,7 +111,7 @@ TEST_F(PulseAudioTest, NoStreamPlaysWhileNoToneIsDueAndTonesAfterASilenceSoundWh
   test::sleep_ms(800);
   key("Escape");
   EXPECT_EQ(p.wait(20000), 0) << p.err();
-  EXPECT_EQ(p.out(), std::string(kCreditLines));
+  EXPECT_EQ(p.out(), test::closing_lines(dir_));
 
   const std::vector<int16_t> samples = pulse_->stop_recording();
   const std::vector<test::Burst> bursts = test::find_bursts(samples, 960);

@@ -8,6 +8,7 @@
 
 #include "app/shell/startup.h"
 #include "support/files.h"
+#include "support/app_texts.h"
 #include "support/posix/window_test.h"
 
 namespace nixor {
@@ -35,7 +36,7 @@ TEST_F(WindowTest, TheTerminalShowsOnlyWhatTheProgramPrints) {
     ASSERT_TRUE(menu_ready(*p)) << p->err();
     key("b q");
     EXPECT_EQ(p->wait(20000), 0);
-    EXPECT_EQ(p->out(), std::string(kCreditLines));
+    EXPECT_EQ(p->out(), test::closing_lines(dir_));
     EXPECT_EQ(p->err(), "");
   }
 }
@@ -53,7 +54,7 @@ TEST_F(WindowTest, OpensA640By350BlackWindowAndEscapeEndsIt) {
   ASSERT_TRUE(menu_ready(*p)) << p->err();
   key("Escape");
   EXPECT_EQ(p->wait(20000), 0);
-  EXPECT_EQ(p->out(), std::string(kCreditLines));
+  EXPECT_EQ(p->out(), test::closing_lines(dir_));
 }
 
 // Without --square-pixels: the window is the 4:3 picture, larger than the screen.
@@ -63,14 +64,14 @@ TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
     ASSERT_TRUE(find(p)) << p.err();
     EXPECT_EQ(test::close_window(xvfb.display(), win_), 0);
     EXPECT_EQ(p.wait(20000), 0);
-    EXPECT_EQ(p.out(), std::string(kCreditLines));
+    EXPECT_EQ(p.out(), test::closing_lines(dir_));
   }
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     test::Process p({NIXOR_BINARY, "--scale=1"}, dir_, env());
     ASSERT_TRUE(find(p)) << p.err();
     p.signal(sig);
     EXPECT_EQ(p.wait(20000), 0) << sig << p.err();
-    EXPECT_EQ(p.out(), std::string(kCreditLines)) << sig;
+    EXPECT_EQ(p.out(), test::closing_lines(dir_)) << sig;
   }
 }
 
@@ -88,7 +89,7 @@ TEST_F(WindowTest, ACloseRequestTheServerReadsLateStillEndsTheRun) {
   ::kill(xvfb.pid(), SIGCONT);
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(p->wait(20000), 0) << "the close request was lost";
-  EXPECT_EQ(p->out(), std::string(kCreditLines));
+  EXPECT_EQ(p->out(), test::closing_lines(dir_));
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(Surroundings, AQuitDuringASlowTitleDecodeEndsTheRunAtOnce) {
       prog->signal(SIGTERM);
     }
     EXPECT_EQ(prog->wait(5000), 0) << "the run went on decoding";
-    EXPECT_EQ(prog->out(), std::string(kCreditLines));
+    EXPECT_EQ(prog->out(), test::closing_lines(dir_));
   }
 }
 

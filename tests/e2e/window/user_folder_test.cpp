@@ -158,7 +158,7 @@ TEST_F(UserFolderWindowTest, AnUnusableDocumentsFolderHandsOnToTheHomeFolder) {
         << test::read_file(dir_ + "/home/NIXOR/NIXOR.APP");
     prog->signal(SIGTERM);
     EXPECT_EQ(prog->wait(10000), 0) << prog->err();
-    EXPECT_EQ(prog->out(), std::string("\r\n") + kCreditLines);
+    EXPECT_EQ(prog->out(), "\r\n" + test::closing_lines(dir_ + "/home/NIXOR"));
     EXPECT_FALSE(fs::exists(dir_ + "/out/notice"));
   }
 }

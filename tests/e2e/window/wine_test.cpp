@@ -137,7 +137,11 @@ class WineWindowTest : public WindowTest {
     ASSERT_TRUE(eventually([&] { return read_file(file) == three; }, 10000)) << read_file(file);
     end();
     ASSERT_EQ(s.proc->wait(30000), 0) << s.proc->err();
-    EXPECT_EQ(s.proc->out(), crlf(3) + kCreditLines);
+    // The credit lines, then the file's whole path as Windows names it (Wine shows the
+    // build machine's / as drive Z:).
+    const std::string out = s.proc->out();
+    EXPECT_TRUE(out.starts_with(crlf(3) + kCreditLines + "Your answers: ")) << out;
+    EXPECT_TRUE(out.ends_with("\\" + fs::path(s.dir).filename().string() + "\\NIXOR.APP\n")) << out;
     EXPECT_EQ(read_file(file), three);
   }
 
@@ -158,8 +162,16 @@ TEST_F(WineWindowTest, AnArtistApplicationTypedUnderWineWritesTheSameFileAndOutp
   const std::string expected = read_file(on_linux.dir + "/NIXOR.APP");
   ASSERT_GT(expected.size(), 500u);
   EXPECT_EQ(read_file(on_windows.dir + "/NIXOR.APP"), expected);
-  // One CR LF per answer, then the credit lines: the same bytes on both systems.
-  EXPECT_EQ(on_windows.proc->out(), on_linux.proc->out());
+  // One CR LF per answer, then the credit lines: the same bytes on both systems; then each
+  // names its own NIXOR.APP, in its own system's form.
+  const std::string linux_out = on_linux.proc->out(), windows_out = on_windows.proc->out();
+  const std::string answers_line = "Your answers: ";
+  const std::size_t linux_path = linux_out.rfind(answers_line), windows_path = windows_out.rfind(answers_line);
+  ASSERT_NE(linux_path, std::string::npos) << linux_out;
+  ASSERT_NE(windows_path, std::string::npos) << windows_out;
+  EXPECT_EQ(windows_out.substr(0, windows_path), linux_out.substr(0, linux_path));
+  EXPECT_EQ(linux_out.substr(linux_path), answers_line + on_linux.dir + "/NIXOR.APP\n");
+  EXPECT_TRUE(windows_out.ends_with("\\windows\\NIXOR.APP\n")) << windows_out;
 }
 
 TEST_F(WineWindowTest, TheMenuUnderWineIsTheLinuxMenuPixelForPixel) {
