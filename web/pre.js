@@ -159,9 +159,79 @@ function nixorWake() {
   if (waiting) setTimeout(waiting, 0);
 }
 ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'mouseleave', 'mouseenter',
+ 'touchstart', 'touchend', 'touchmove', 'touchcancel',
  'blur', 'focus', 'resize', 'visibilitychange', 'fullscreenchange'].forEach(function (type) {
   window.addEventListener(type, nixorWake, true);
 });
+
+// The canvas in the screen's own pixels (src/backends/sdl/web/web_canvas.h). The browser
+// snaps the canvas's box to whole screen pixels and says how many in a ResizeObserver's
+// device-pixel-content-box; where it does not (Safari, older browsers), its CSS size times
+// devicePixelRatio, rounded, is the nearest. `used` is the size the program draws at now.
+var nixorPixels = { used: [0, 0], exact: null };
+Module.nixorCanvasPixels = function () {
+  var canvas = Module.canvas;
+  var r = canvas.getBoundingClientRect();
+  var ratio = window.devicePixelRatio || 1;
+  var e = nixorPixels.exact;
+  var p = e && e.cssW === r.width && e.cssH === r.height && e.ratio === ratio ? [e.w, e.h] :
+    [Math.round(r.width * ratio), Math.round(r.height * ratio)];
+  p = [Math.max(p[0], 1), Math.max(p[1], 1)];
+  nixorPixels.used = p;
+  return p;
+};
+// Calls `resized` whenever that size is no longer the one the program draws at: after a
+// resize or a rotation of the window, a change of the page's layout, or another ratio (the
+// browser's zoom, a move to another monitor).
+Module.nixorWatchCanvas = function (resized) {
+  var canvas = Module.canvas;
+  var check = function () {
+    var used = nixorPixels.used;
+    var now = Module.nixorCanvasPixels();
+    nixorPixels.used = used;
+    if (now[0] !== used[0] || now[1] !== used[1]) {
+      resized();
+      nixorWake();
+    }
+  };
+  if (typeof ResizeObserver === 'function') {
+    var observer = new ResizeObserver(function (entries) {
+      var entry = entries[entries.length - 1];
+      var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      var r = canvas.getBoundingClientRect();
+      // Chromium's device emulation can report the CSS size there; such a size is not taken.
+      var ratio = window.devicePixelRatio || 1;
+      if (box && (Math.abs(box.inlineSize - r.width * ratio) >= 1 ||
+                  Math.abs(box.blockSize - r.height * ratio) >= 1)) box = null;
+      nixorPixels.exact = box ? { w: box.inlineSize, h: box.blockSize, cssW: r.width, cssH: r.height, ratio: ratio } : null;
+      check();
+    });
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (e) {
+      observer.observe(canvas);
+    }
+  }
+  window.addEventListener('resize', check);
+};
+// The pointer's place in those pixels, with its fraction: a picture pixel of a phone's screen
+// is less than one CSS pixel, and the mouse events' places (and SDL's) are whole CSS pixels.
+// Pointer events are taken where there are any, as they carry the fraction and come for the
+// mouse, a finger and a pen alike; the mouse events after them would round it away.
+var nixorPointer = null;
+function nixorPointerMoved(e) {
+  var canvas = Module.canvas;
+  if (!canvas) return;
+  var r = canvas.getBoundingClientRect();
+  if (!r.width || !r.height) return;
+  var used = nixorPixels.used;
+  nixorPointer = [(e.clientX - r.left) * used[0] / r.width, (e.clientY - r.top) * used[1] / r.height];
+}
+(typeof PointerEvent === 'function' ? ['pointerdown', 'pointermove', 'pointerup']
+                                     : ['mousedown', 'mousemove', 'mouseup']).forEach(function (type) {
+  window.addEventListener(type, nixorPointerMoved, true);
+});
+Module.nixorPointerPlace = function () { return nixorPointer; };
 
 // For the page: the bytes of NIXOR.APP as they are kept (null when there is none yet), and
 // the removal of the file from the storage.

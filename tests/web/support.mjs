@@ -43,13 +43,14 @@ function chromiumPath() {
 }
 
 // Debian's Chromium, headless. Its sandbox cannot start as root, so only then it is off.
-function chromiumOptions() {
-  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+function chromiumOptions(extra = []) {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio', ...extra];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return { executablePath: chromiumPath(), headless: true, args };
 }
-export async function launch() {
-  return chromium.launch(chromiumOptions());
+// `args`: more of Chromium's switches (--force-device-scale-factor=2).
+export async function launch(args = []) {
+  return chromium.launch(chromiumOptions(args));
 }
 
 // Chromium with a profile on disk, as a person's browser keeps the page's storage: its

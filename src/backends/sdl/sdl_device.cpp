@@ -7,6 +7,7 @@
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
 #ifdef __EMSCRIPTEN__
+#include "backends/sdl/web/web_canvas.h"
 #include "backends/sdl/web/web_wait.h"
 #endif
 
@@ -198,6 +199,9 @@ bool SdlDevice::open_screen() {
   }
   if (window_ == nullptr) return false;
   if (x11_pointer_.attach(window_)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#ifdef __EMSCRIPTEN__
+  web_canvas_attach(window_);
+#endif
   presenter_.attach(window_, options_.square_pixels ? PixelAspect::square : PixelAspect::ega_4_3);
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
   set_maximum_window_size();
@@ -301,7 +305,12 @@ bool SdlDevice::window_size_allowed() {
 }
 
 bool SdlDevice::to_screen(int wx, int wy, int16_t& x, int16_t& y) const {
-  const float px = wx * points_to_pixels_x_, py = wy * points_to_pixels_y_;
+  float px = wx * points_to_pixels_x_, py = wy * points_to_pixels_y_;
+#ifdef __EMSCRIPTEN__
+  // SDL's places in a page are whole CSS pixels; the page keeps the pointer's own place in
+  // the canvas's pixels (web_canvas.h), for the mouse and a finger alike.
+  web_pointer_place(px, py);
+#endif
   const bool inside = px >= dest_.x && px < dest_.x + dest_.w && py >= dest_.y && py < dest_.y + dest_.h;
   const int sx = static_cast<int>(std::floor((px - dest_.x) * kScreenWidthPx / dest_.w));
   const int sy = static_cast<int>(std::floor((py - dest_.y) * kScreenHeightPx / dest_.h));

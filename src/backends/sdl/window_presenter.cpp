@@ -60,6 +60,7 @@ void WindowPresenter::attach(SDL_Window* window, PixelAspect aspect) {
 void WindowPresenter::detach() {
 #ifdef __EMSCRIPTEN__
   web_canvas_forget();
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
 #endif
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
@@ -71,10 +72,11 @@ void WindowPresenter::redraw_all() { full_ = true; }
 
 void WindowPresenter::relayout() {
   // The window's surface is made again at its new size by the next SDL_GetWindowSurface.
-  surface_ = nullptr;
 #ifdef __EMSCRIPTEN__
   web_canvas_forget();
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
 #endif
+  surface_ = nullptr;
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   full_ = true;
@@ -83,7 +85,15 @@ void WindowPresenter::relayout() {
 bool WindowPresenter::prepare() {
   if (surface_ != nullptr) return true;
   if (window_ == nullptr) return false;
+#ifdef __EMSCRIPTEN__
+  // In a page the surface is ours, at the canvas's size in screen pixels (web_canvas.h):
+  // SDL's window surface is at its CSS size.
+  int w = 0, h = 0;
+  web_canvas_pixels(w, h);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+#else
   surface_ = SDL_GetWindowSurface(window_);
+#endif
   if (surface_ == nullptr) return false;
   surface_w_ = surface_->w;
   surface_h_ = surface_->h;

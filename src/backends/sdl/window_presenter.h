@@ -81,7 +81,7 @@ class WindowPresenter {
   SDL_Window* window_ = nullptr;
   PixelAspect aspect_ = PixelAspect::ega_4_3;
   SharpScaler scaler_;
-  SDL_Surface* surface_ = nullptr;   // the window's; SDL owns it
+  SDL_Surface* surface_ = nullptr;   // the window's, SDL's (in a page ours, web_canvas.h)
   SDL_Surface* staging_ = nullptr;   // ours, 32-bit, when the window's pixels are not
   int surface_w_ = 0, surface_h_ = 0;
   std::array<uint32_t, 16> palette_{};
