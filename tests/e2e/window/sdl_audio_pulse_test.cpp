@@ -229,7 +229,9 @@ TEST_F(PulseAudioTest, ABeepThenQuitSoundsAndTheExitWaitsForNoSoundOutput) {
       const std::vector<test::Burst> bursts = bursts_from(beep_key);
       std::printf("%s, beep at %4d ms after the start, quit 300 ms later: %zu burst(s), exit in %.0f ms (with -S: %.0f ms)\n",
                   settled ? "settled sink" : "sink ahead  ", asked_ms, bursts.size(), took_ms, quiet_exit_ms);
-      if (kTimesHold) EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
+      if (kTimesHold) {
+        EXPECT_LT(took_ms, quiet_exit_ms + 250.0);
+      }
       if (!settled) continue;
       ASSERT_EQ(bursts.size(), 1u) << "the beep was not heard";
       if (!kTimesHold) continue;
