@@ -168,7 +168,11 @@ void SdlAudio::close_audio() {
     w.changed.notify_all();
     const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.ended; });
     const bool quit_driver = ended && w.driver_started;
-    left_running_ = !ended;
+    // SDL's own threads of a started driver (PulseAudio's hot-plug watcher among them) may
+    // still read its hints after the driver's quit, and a close may still be under way:
+    // ThreadSanitizer caught SDL_Quit freeing a hint under both. SDL is then left to the
+    // process's end, which follows at once.
+    left_running_ = !ended || w.driver_started;
     lock.unlock();
     // Not while a close is still waiting for its stream: SDL_AudioQuit would close that
     // output a second time. The driver is then left to the end of the process.

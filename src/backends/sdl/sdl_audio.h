@@ -57,10 +57,10 @@ class SdlAudio final : public AudioOutput {
   // audio device. Opens no output: the first tone does. Open already, it answers true.
   bool open_audio(AudioSource& source) override;
   void close_audio() override;
-  // Whether the last close_audio() left the audio thread still inside SDL (a driver start or
-  // a close that outlasted kEndWaitMs, a sound server that does not answer, say). Until it
-  // comes out nothing of SDL may be torn down: SDL_Quit frees the hints and the device table
-  // that thread reads; the process's end takes them instead.
+  // Whether the last close_audio() may have left a thread inside SDL: ours (a driver start or
+  // a close that outlasted kEndWaitMs, a sound server that does not answer, say) or one of a
+  // driver started in the background. Then nothing of SDL may be torn down: SDL_Quit frees
+  // the hints and the device table such a thread reads; the process's end takes them instead.
   bool left_running() const { return left_running_; }
   void lock_audio() override;
   // Opens an output when none is open and the source now has sound.
