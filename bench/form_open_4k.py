@@ -25,6 +25,7 @@ import sys
 import tempfile
 import time
 
+from bench_common import read_stamps, wait_for
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
@@ -65,24 +66,6 @@ def cpu_ns(pid):
     return total
 
 
-def stamps(path):
-    try:
-        with open(path) as f:
-            return [int(x) for x in f.read().split()]
-    except OSError:
-        return []
-
-
-def wait_for(cond, timeout_s):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        v = cond()
-        if v:
-            return v
-        time.sleep(0.005)
-    return None
-
-
 def one_opening(binary, square, env, d):
     note = os.path.join(work, "stamps.txt")
     if os.path.exists(note):
@@ -91,11 +74,11 @@ def one_opening(binary, square, env, d):
     p = start(argv, cwd=work, env=dict(env, PRESENT_PROBE_FILE=note, LD_PRELOAD=probe))
     try:
         # The menu is up once the window covers the screen and a picture went out at that size.
-        if not wait_for(lambda: stamps(note), 10):
+        if not wait_for(lambda: read_stamps(note), 10, step_s=0.005):
             raise RuntimeError("no first frame")
         time.sleep(1.5)
         # The keyboard goes to the focused window; openbox focuses the new one.
-        count = len(stamps(note))
+        count = len(read_stamps(note))
         c0 = cpu_ns(p.pid)
         sent = time.monotonic_ns()
         code = d.keysym_to_keycode(XK.string_to_keysym("a"))
@@ -105,7 +88,7 @@ def one_opening(binary, square, env, d):
         d.sync()
         time.sleep(0.5)
         c1 = cpu_ns(p.pid)
-        s = stamps(note)[count:]
+        s = read_stamps(note)[count:]
         if not s:
             raise RuntimeError("the key showed nothing")
         return (c1 - c0) / 1e6, (s[0] - sent) / 1e6, len(s)

@@ -45,6 +45,7 @@ import tempfile
 import threading
 import time
 
+from bench_common import read_stamps, wait_for
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
@@ -164,14 +165,6 @@ def rss_kib(pid):
     return 0
 
 
-def read_stamps(path):
-    try:
-        with open(path) as f:
-            return [int(x) for x in f.read().split()]
-    except OSError:
-        return []
-
-
 def argv_of(program, scale, stay):
     if program == "nixorapp":
         a = [nixorapp] + ([f"--scale={scale}"] if scale != 0 else [])
@@ -241,16 +234,6 @@ def find_window(d, pid, name="NIXOR Application"):
         except Exception:
             continue
     return best
-
-
-def wait_for(cond, timeout_s):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        v = cond()
-        if v:
-            return v
-        time.sleep(0.01)
-    return None
 
 
 def keycode(d, name):
