@@ -15,8 +15,8 @@ extern char** environ;
 namespace nixor {
 namespace {
 
-// The notification specification lets a body carry a little markup (<b>, <a href>, ...),
-// and servers that take it drop or garble a body that is not well formed: a path holding
+// Desktop notification servers let a body carry a little markup (<b>, <a href>, ...),
+// and those that take it drop or garble a body that is not well formed: a path holding
 // "&" or "<" must show as itself.
 std::string without_markup(const std::string& text) {
   std::string out;
