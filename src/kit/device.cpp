@@ -24,6 +24,11 @@ class AmpleMemory final : public BufferMemory {
   bool allow_allocation(std::size_t) override { return true; }
 };
 
+class NoSpeech final : public Speech {
+ public:
+  void say(std::string_view, SpeechPriority) override {}
+};
+
 }  // namespace
 
 HostPointer& Device::host_pointer() {
@@ -39,6 +44,11 @@ AudioOutput& Device::audio_output() {
 BufferMemory& Device::buffer_memory() {
   static AmpleMemory ample;
   return ample;
+}
+
+Speech& Device::speech() {
+  static NoSpeech none;
+  return none;
 }
 
 }  // namespace nixor

@@ -1,12 +1,13 @@
 #pragma once
-// The device seam: what the kit needs from the machine it runs on, as five small services,
-// each handed to the kit part that uses it and to no other.
+// The device seam: what the kit and the program need from the machine they run on, as six
+// small services, each handed to the part that uses it and to no other.
 //
 //   Screen        the 640 x 350 screen: open, present a frame, blank, close, title  (Graphics, Kit)
 //   EventSource   keys, mouse and window events, and the clock                      (Kit)
 //   HostPointer   whether there is a mouse, and the host cursor                     (Mouse)
 //   AudioOutput   the sound card the speaker's samples go to                        (Speaker)
 //   BufferMemory  whether an off-screen buffer's store may be made                  (Graphics)
+//   Speech        the system's speech service: what the screen means, said aloud   (app)
 //
 // A backend is a Device: it hands out its services. It must write a Screen and an
 // EventSource; a backend without a mouse, a sound card or a memory limit keeps the default
@@ -161,6 +162,24 @@ class BufferMemory {
   virtual bool allow_allocation(std::size_t bytes) = 0;
 };
 
+// The speech service of the machine (a screen reader's or the system's synthesiser). The
+// program hands it what the screen now means, as UTF-8 text; it never waits for speech to
+// finish, so speaking can never hold up a key.
+enum class SpeechPriority : uint8_t {
+  // Cuts whatever is still being said: a new prompt, the menu, an error.
+  interrupt,
+  // Said after what is being said: a typed character's echo, a stored answer.
+  queue,
+};
+
+class Speech {
+ public:
+  virtual ~Speech() = default;
+  // Whether anything is listening; the program composes nothing when false.
+  virtual bool speaking() { return false; }
+  virtual void say(std::string_view utf8_text, SpeechPriority priority) = 0;
+};
+
 // A backend: the services it offers. The references stay valid as long as the device.
 class Device {
  public:
@@ -173,6 +192,8 @@ class Device {
   virtual AudioOutput& audio_output();
   // Default: every buffer the kit's own limits allow may be made.
   virtual BufferMemory& buffer_memory();
+  // Default: silence (speaking() is false, say() does nothing).
+  virtual Speech& speech();
 };
 
 }  // namespace nixor
