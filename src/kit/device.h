@@ -17,6 +17,7 @@
 // for tests); main() chooses one. Nothing here knows SDL.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -172,12 +173,23 @@ enum class SpeechPriority : uint8_t {
   queue,
 };
 
+// One of the choices the screen offers: its name as said, and the key byte that makes it.
+struct SpeechChoice {
+  std::string_view name;
+  uint8_t key = 0;
+};
+
 class Speech {
  public:
   virtual ~Speech() = default;
   // Whether anything is listening; the program composes nothing when false.
   virtual bool speaking() { return false; }
   virtual void say(std::string_view utf8_text, SpeechPriority priority) = 0;
+  // What the screen offers to choose now (the menu's buttons), or nothing (a form is open).
+  // A service with controls of its own (a page's buttons, which a screen reader can find
+  // and press) shows them, each typing its key; the names are copied, not kept. Default:
+  // nothing is shown, the keys alone choose.
+  virtual void offer(std::span<const SpeechChoice> choices) { (void)choices; }
 };
 
 // A backend: the services it offers. The references stay valid as long as the device.

@@ -53,7 +53,7 @@ posix+='|csignal|time\.h|termios\.h|dlfcn\.h|spawn\.h|syslog\.h|libgen\.h|glob\.
 posix+='|netdb\.h|sys/.*|netinet/.*|arpa/.*'
 windows='windows\.h|windef\.h|winbase\.h|winnt\.h|winuser\.h|winerror\.h|winreg\.h|winsock2?\.h|ws2tcpip\.h'
 windows+='|shlobj\.h|shellapi\.h|shlwapi\.h|knownfolders\.h|objbase\.h|combaseapi\.h|mmsystem\.h'
-windows+='|versionhelpers\.h|io\.h|direct\.h|process\.h|conio\.h|tchar\.h'
+windows+='|versionhelpers\.h|io\.h|direct\.h|process\.h|conio\.h|tchar\.h|sapi\.h'
 emscripten='emscripten\.h|emscripten/.*'
 
 scan only_in "SDL headers belong in src/backends/sdl/" "$sdl" backends/sdl/

@@ -8,6 +8,7 @@
 #include "host/quit_signals.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/sdl/web/web_canvas.h"
+#include "backends/sdl/web/web_speech.h"
 #include "backends/sdl/web/web_wait.h"
 #endif
 
@@ -123,6 +124,9 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   if (!options_.sound) audio_.switch_off();
+#ifdef __EMSCRIPTEN__
+  speech_ = std::make_unique<WebSpeech>();
+#endif
 }
 
 SdlDevice::~SdlDevice() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   EventSource& events() override { return *this; }
   HostPointer& host_pointer() override { return *this; }
   AudioOutput& audio_output() override { return audio_; }
+  Speech& speech() override { return speech_ ? *speech_ : Device::speech(); }
 
   // Screen.
   bool can_show_screen() override;
@@ -100,6 +102,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   // The X server's place for the mouse button whose SDL event comes next (filter only).
   std::optional<PointerPlace> x11_button_;
   SdlAudio audio_;
+  std::unique_ptr<Speech> speech_;  // none: the seam's silence
 };
 
 }  // namespace nixor
