@@ -29,6 +29,7 @@ class Kit final : public Clock {
         gfx(device.screen(), device.buffer_memory()),
         mouse(device.host_pointer()),
         speaker(device.audio_output(), *this),
+        speech(device.speech()),
         events_(device.events()) {}
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
@@ -40,6 +41,8 @@ class Kit final : public Clock {
   Mouse mouse;
   Console console;
   Speaker speaker;
+  // The device's speech service, which the program alone speaks through (app/speech/).
+  Speech& speech;
 
   // Collects what has already happened, without waiting.
   void poll() { pump(0); }

@@ -90,12 +90,16 @@ class Body {
   Result<void> ask(const Question& q, Ends ends = Ends::line) {
     row_ += kLineStep;
     draw_text_at(g_, q.prompt, kTextColumn, row_);
+    p_.announcer.prompt(q.prompt);
     row_ += kLineStep;
     edit_line(p_, p_.s.answer_buffer, q.max_length, row_);
     std::string& line = p_.s.output_line;
     line.assign(q.label);
     line.append(p_.s.answer_buffer);
-    return ends == Ends::line ? file_.write_line(line) : file_.write(line);
+    const Result<void> written = ends == Ends::line ? file_.write_line(line) : file_.write(line);
+    // "stored" only once it is: a refused write is said as the error instead.
+    if (written) p_.announcer.stored(p_.s.answer_buffer);
+    return written;
   }
 
   Result<void> courier() {
@@ -103,6 +107,7 @@ class Body {
     // The heading has no answer row; its line feed is drawn as the font's glyph 10.
     row_ += kLineStep;
     draw_text_at(g_, kCourierHeadingPrompt, kTextColumn, row_);
+    p_.announcer.heading(kCourierHeadingPrompt);
     std::string heading(kCourierHeadingLine);
     heading.append(kLineEnd);
     heading.append(kCourierColumnLine);
@@ -138,6 +143,7 @@ void edit_line(Program& p, char* buffer, int16_t max_length, int16_t y) {
         buffer[count++] = static_cast<char>(byte);
         const char text[2] = {static_cast<char>(byte), '\0'};
         p.store(g.draw_text(text));
+        p.announcer.typed(byte);
       }
     } else if (byte == kBackspace) {
       if (count > 0) {
@@ -145,6 +151,7 @@ void edit_line(Program& p, char* buffer, int16_t max_length, int16_t y) {
         const int16_t x = static_cast<int16_t>(kTextColumn + 8 * count);
         erase_char(g, buffer[count], x, y);
         g.move_to(x, y);
+        p.announcer.erased(static_cast<uint8_t>(buffer[count]));
       }
     } else if (byte == kEnter || byte == kCtrlN) {
       buffer[count] = '\0';
@@ -175,6 +182,7 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
         s.no_folder_reason.empty() ? file.open_for_append() : Error(s.no_folder_reason);
     if (!opened) {
       s.app_file_error = opened.error().text();
+      p.announcer.file_error(s.app_file_error);
       g.free_buffer(buffer.desc);
       outcome = FormOutcome::file_failed;
     } else {
@@ -192,7 +200,11 @@ FormOutcome run_form(Program& p, const FormLayout& form) {
 
       Body body(p, file);
       const Result<void> written = body.run(form, already_signalled);
-      if (!written) s.app_file_error = written.error().text();
+      if (!written) {
+        s.app_file_error = written.error().text();
+        // The nested universal form has said it already.
+        if (!already_signalled) p.announcer.file_error(s.app_file_error);
+      }
 
       if (form.copy_back == CopyBack::panel_only) {
         g.buffer_to_screen(buffer.desc, 0, 0, 0, 0, kPanelRight, kPanelBottom, 0);

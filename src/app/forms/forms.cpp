@@ -6,14 +6,18 @@
 
 namespace nixor {
 
-void run_application(Program& p, int16_t type) {
-  if (type < 0 || type >= kApplicationTypeCount) return;
+bool run_application(Program& p, int16_t type) {
+  if (type < 0 || type >= kApplicationTypeCount) return false;
+  bool completed = true;
   // Each form stands on its own: one whose buffer cannot be made is skipped and the next
   // runs. Once NIXOR.APP refuses the answers, though, the application stops, so that nobody
   // types two more pages into a full disk.
   for (const FormLayout& form : kApplications[static_cast<std::size_t>(type)].forms) {
-    if (run_form(p, form) == FormOutcome::file_failed) break;
+    const FormOutcome outcome = run_form(p, form);
+    if (outcome != FormOutcome::completed) completed = false;
+    if (outcome == FormOutcome::file_failed) break;
   }
+  return completed;
 }
 
 }  // namespace nixor

@@ -7,7 +7,7 @@ namespace nixor {
 
 // Runs the forms of an application type one after the other, as the application table
 // lists them (the distribution site's three pages; one form for the others, none for
-// "Quit").
-void run_application(Program& p, int16_t type);
+// "Quit"). True when every form ran to its end with its answers stored.
+bool run_application(Program& p, int16_t type);
 
 }  // namespace nixor

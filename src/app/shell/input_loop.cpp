@@ -83,9 +83,10 @@ void update_pointer(Program& p) {
 
 void run_selection(Program& p, int16_t type) {
   draw_menu_button(p, type, ButtonLook::pressed);
+  p.announcer.chosen(type);
   switch (kApplications[static_cast<std::size_t>(type)].choice) {
     case Choice::quit: p.s.quit_flag = 1; break;
-    case Choice::forms: run_application(p, type); break;
+    case Choice::forms: p.announcer.back_at_menu(type, run_application(p, type)); break;
   }
   p.kit.delay_ms(kPressedPauseMs);
   draw_menu_button(p, type, ButtonLook::raised);
@@ -102,12 +103,14 @@ void dispatch(Program& p) {
     }
   }
   if (p.kit.key_waiting()) {
-    p.s.last_key = upper_case(p.kit.read_key());
+    const uint8_t key = p.kit.read_key();
+    p.s.last_key = upper_case(key);
     const int16_t type = type_for_key(p.s.last_key);
     if (type >= 0) {
       run_selection(p, type);
     } else {
       play_tune(p, kErrorTune);
+      p.announcer.refused_key(key);
     }
   }
 }

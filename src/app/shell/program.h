@@ -2,14 +2,17 @@
 // The running program: the kit it draws and reads through, and its shared values.
 #include "kit/kit.h"
 #include "app/shell/shared_state.h"
+#include "app/speech/announcer.h"
 
 namespace nixor {
 
 struct Program {
-  explicit Program(Kit& k) : kit(k) {}
+  explicit Program(Kit& k) : kit(k), announcer(k.speech) {}
 
   Kit& kit;
   SharedState s;
+  // What the screen means, said through the device's speech service.
+  Announcer announcer;
 
   // Stores a status in the result word, replacing the one before.
   void store(Status status) { s.result_word = code(status); }

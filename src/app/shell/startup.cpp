@@ -27,6 +27,23 @@ bool sound_switch_given(const std::vector<std::string>& args) {
   return false;
 }
 
+bool is_speech_switch(const std::string& arg) {
+  return arg == "--speak" || arg == "--speak=no-echo" || arg == "--no-speak";
+}
+
+SpeechSwitches speech_switches(const std::vector<std::string>& args) {
+  SpeechSwitches switches;
+  bool off = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--no-speak") off = true;
+    if (a == "--speak" || a == "--speak=no-echo") switches.wanted = SpeechWanted::on;
+    if (a == "--speak=no-echo") switches.echo = false;
+  }
+  if (off) switches.wanted = SpeechWanted::off;
+  return switches;
+}
+
 void scan_switches(SharedState& s, const std::vector<std::string>& args) {
   // Every other switch is accepted and does nothing.
   if (sound_switch_given(args)) s.sound_flag = 0;
@@ -40,6 +57,7 @@ int16_t init_menu(Program& p) {
   p.store(p.kit.gfx.clear_page(0, 0));
   show_title_image(p);
   draw_menu_screen(p);
+  p.announcer.menu();
   p.s.pointer_x = p.s.pointer_y = p.s.pointer_shape = -1;
   return p.s.result_word;
 }
@@ -95,9 +113,11 @@ int run_program(Kit& kit, const std::vector<std::string>& args,
   Graphics& g = kit.gfx;
   s.sound_flag = 1;
   scan_switches(s, args);
+  p.announcer.set_echo(speech_switches(args).echo);
   s.no_folder_reason = no_folder_reason;
 
-  if (start_graphics(p)) {
+  const bool started = start_graphics(p);
+  if (started) {
     // Said at the end also when no form was tried: the applicant must learn that the
     // answers could not have been kept, and why.
     s.app_file_error = no_folder_reason;
@@ -116,7 +136,9 @@ int run_program(Kit& kit, const std::vector<std::string>& args,
     kit.console.write(kCreditLines);
   }
 
-  if (!exit_report(s)) return 0;
+  const bool has_message = exit_report(s);
+  p.announcer.closing(started ? kCreditLines : "", has_message ? s.message_buffer : "");
+  if (!has_message) return 0;
   // Without a line end, as the DOS program printed it: the cursor stays after the text.
   kit.console.write(s.message_buffer);
   return 1;

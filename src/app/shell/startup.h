@@ -14,6 +14,18 @@ void scan_switches(SharedState& s, const std::vector<std::string>& args);
 // backend that is to open no sound device at all in a run without tunes.
 bool sound_switch_given(const std::vector<std::string>& args);
 
+// The speech switches. "--speak" turns speech on; "--speak=no-echo" too, without the echo of
+// each typed character; "--no-speak" turns it off, before or after the others, and whatever
+// the desktop's screen reader setting says. Without any of them the desktop's setting decides.
+enum class SpeechWanted : uint8_t { as_desktop, on, off };
+struct SpeechSwitches {
+  SpeechWanted wanted = SpeechWanted::as_desktop;
+  bool echo = true;
+};
+SpeechSwitches speech_switches(const std::vector<std::string>& args);
+// Whether `arg` is one of those switches.
+bool is_speech_switch(const std::string& arg);
+
 // The display check and the switch to graphics that begin every run: the flags of a fresh
 // start, the EGA display chosen, its width and the 320 rows the program works with, video
 // mode 1. True when the screen is up; otherwise the result word holds why not.

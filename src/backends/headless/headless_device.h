@@ -23,7 +23,8 @@ class HeadlessDevice final : public Device,
                              public EventSource,
                              public HostPointer,
                              public AudioOutput,
-                             public BufferMemory {
+                             public BufferMemory,
+                             public Speech {
  public:
   using Step = std::function<void(HeadlessDevice&)>;
 
@@ -44,6 +45,8 @@ class HeadlessDevice final : public Device,
   bool display_available = true;
   bool mouse_available = true;
   bool audio_available = true;
+  // Off by default, as the program's speech is: a run with it on records what it says.
+  bool speech_available = false;
   // The k-th buffer allocation from now is refused (k = 1: the next one).
   void fail_allocation(int k);
 
@@ -63,6 +66,13 @@ class HeadlessDevice final : public Device,
   bool audio_open() const { return audio_source_ != nullptr; }
   AudioSource* audio_source() const { return audio_source_; }
   int allocations() const { return allocations_; }
+  struct Utterance {
+    std::string text;
+    SpeechPriority priority;
+    bool operator==(const Utterance&) const = default;
+  };
+  // Everything said, in order.
+  const std::vector<Utterance>& spoken() const { return spoken_; }
   void advance_clock(uint64_t ms) { clock_ms_ += ms; }
 
   // Device: every service is this object.
@@ -71,6 +81,7 @@ class HeadlessDevice final : public Device,
   HostPointer& host_pointer() override { return *this; }
   AudioOutput& audio_output() override { return *this; }
   BufferMemory& buffer_memory() override { return *this; }
+  Speech& speech() override { return *this; }
 
   // Screen.
   bool can_show_screen() override { return display_available; }
@@ -91,6 +102,11 @@ class HeadlessDevice final : public Device,
   void unlock_audio() override {}
   // BufferMemory.
   bool allow_allocation(std::size_t bytes) override;
+  // Speech.
+  bool speaking() override { return speech_available; }
+  void say(std::string_view text, SpeechPriority priority) override {
+    spoken_.push_back({std::string(text), priority});
+  }
 
  private:
   struct Item {
@@ -117,6 +133,7 @@ class HeadlessDevice final : public Device,
   std::vector<int> failing_;  // allocation numbers to refuse
   int allocations_ = 0;
   AudioSource* audio_source_ = nullptr;
+  std::vector<Utterance> spoken_;
 };
 
 }  // namespace nixor
