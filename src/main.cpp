@@ -13,6 +13,7 @@
 #include "host/printable.h"
 #include "host/process_setup.h"
 #include "host/quit_signals.h"
+#include "host/system_speech.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
   options.sound = !nixor::sound_switch_given(args);
+  const nixor::SpeechWanted speech = nixor::speech_switches(args).wanted;
+  options.speech = speech == nixor::SpeechWanted::on ||
+                   (speech == nixor::SpeechWanted::as_desktop && nixor::screen_reader_running());
   const std::string* dir_option = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.scale = value[0] - '0';
+    } else if (nixor::is_speech_switch(a)) {
+      // Taken above.
     } else if (a.rfind("--", 0) == 0) {
       // A misspelt option of ours costs a warning, not the run: the DOS program took every
       // argument it did not know without a word, and a user who typed --fulscreen still

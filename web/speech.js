@@ -28,9 +28,11 @@ var nixorSpeech = (function () {
   style.textContent =
     '.nixor-unseen { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0;' +
     ' border: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }' +
-    // A sighted person who moves the keyboard's focus onto a choice sees where it is.
-    ' #nixor-choices button:focus { position: fixed; left: 8px; top: 8px; width: auto;' +
-    ' height: auto; margin: 0; clip-path: none; z-index: 1; }';
+    // Out of the page's flow, and not clipped itself: a sighted person who moves the
+    // keyboard's focus onto a choice sees where it is.
+    ' #nixor-choices { position: absolute; left: 0; top: 0; }' +
+    ' #nixor-choices button:focus { left: 8px; top: 8px; width: auto; height: auto; margin: 0;' +
+    ' clip-path: none; z-index: 1; }';
   doc.head.appendChild(style);
 
   function region(id, politeness) {

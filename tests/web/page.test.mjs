@@ -10,6 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import {
   canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, launchWithProfile, newPage, saveRgb, serve,
 } from './support.mjs';
+import { speechTests } from './speech.mjs';
 
 // The screen at scale 1 with square pixels: the canvas then holds exactly the 640 x 350
 // frame, as the desktop window does with the same switches.
@@ -124,6 +125,8 @@ describe('nixorapp in the browser', () => {
     await browser?.close();
     server?.close();
   });
+
+  speechTests(() => ({ server, browser }));
 
   test('the page folder holds the page alone, the folder a group copies to its web server', () => {
     assert.deepEqual(fs.readdirSync(webDir).sort(), ['NIXORAPP.OVL', 'index.html', 'nixorapp.js', 'nixorapp.wasm']);

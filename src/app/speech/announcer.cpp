@@ -100,19 +100,18 @@ std::string Announcer::spoken_label(std::string_view label) {
   return out;
 }
 
+char Announcer::shown_key(std::string_view label) {
+  for (char c : label) {
+    if (c >= 'A' && c <= 'Z') return c;
+  }
+  return label.empty() ? '?' : label.front();
+}
+
 std::string Announcer::menu_entries() {
   std::string text;
   for (const Application& a : kApplications) {
-    // The hot key the button shows: its label's capital letter.
     const std::string_view label = a.label;
-    char shown = label.empty() ? '?' : label.front();
-    for (char c : label) {
-      if (c >= 'A' && c <= 'Z') {
-        shown = c;
-        break;
-      }
-    }
-    std::string entry(1, shown);
+    std::string entry(1, shown_key(label));
     entry += ", ";
     entry += spoken_label(label);
     append_sentence(text, entry);
@@ -125,7 +124,18 @@ void Announcer::say_next(const std::string& text) {
   follow_ = false;
 }
 
+void Announcer::offer_menu() {
+  std::array<std::string, std::size(kApplications)> names;
+  std::array<SpeechChoice, std::size(kApplications)> choices;
+  for (std::size_t i = 0; i < std::size(kApplications); ++i) {
+    names[i] = spoken_label(kApplications[i].label);
+    choices[i] = {names[i], static_cast<uint8_t>(shown_key(kApplications[i].label))};
+  }
+  speech_.offer(choices);
+}
+
 void Announcer::menu() {
+  offer_menu();
   if (!speech_.speaking()) return;
   std::string text(kMenuHeading);
   text += ' ';
@@ -135,6 +145,8 @@ void Announcer::menu() {
 }
 
 void Announcer::chosen(int16_t type) {
+  // A form's keys are its answers' from now on; Quit ends the menu.
+  speech_.offer({});
   if (!speech_.speaking() || type < 0 || type >= kApplicationTypeCount) return;
   const Application& a = kApplications[static_cast<std::size_t>(type)];
   std::string text = spoken_label(a.label);
@@ -153,6 +165,7 @@ void Announcer::refused_key(uint8_t key) {
 }
 
 void Announcer::back_at_menu(int16_t type, bool completed) {
+  offer_menu();
   if (!speech_.speaking() || type < 0 || type >= kApplicationTypeCount) return;
   const Application& a = kApplications[static_cast<std::size_t>(type)];
   if (a.choice != Choice::forms) return;

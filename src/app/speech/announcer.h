@@ -63,11 +63,17 @@ class Announcer {
   static std::string spoken_label(std::string_view label);
   // The menu's entries: "V, VGA. C, Composer. ... Q, Quit."
   static std::string menu_entries();
+  // The hot key an entry's button shows: its label's capital letter.
+  static char shown_key(std::string_view label);
 
  private:
   // Says `text` cutting what is still being said, unless the announcement before it asked
   // for it to follow (a prompt after "stored").
   void say_next(const std::string& text);
+  // The menu's entries offered to the speech service as choices (a page's buttons), each
+  // with its shown hot key; offered whether or not anyone listens, as a control is not
+  // speech.
+  void offer_menu();
 
   Speech& speech_;
   bool echo_ = true;

@@ -28,6 +28,10 @@ struct ScreenOptions {
   // False in a run without tunes (the sound switch): no sound device is opened, and no sound
   // server is asked.
   bool sound = true;
+  // The speech service (--speak, or the desktop's screen reader): the system's voice on the
+  // desktop; in a page its live regions, which are always there, and this says whether they
+  // are spoken into.
+  bool speech = false;
   // For start-up measurements: the program is asked to end right after the first frame it
   // presents, as if the window had been closed.
   bool quit_after_first_frame = false;

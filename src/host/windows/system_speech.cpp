@@ -127,4 +127,9 @@ void SapiSpeech::run() {
 
 std::unique_ptr<Speech> open_system_speech() { return std::make_unique<SapiSpeech>(); }
 
+bool screen_reader_running() {
+  BOOL running = FALSE;
+  return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) != 0 && running != FALSE;
+}
+
 }  // namespace nixor
