@@ -66,7 +66,17 @@ var nixorSpeech = (function () {
     }
   }
 
-  var held = [];  // texts waiting for their region to settle
+  // Texts wait until the program has had no key for a moment, then go into the regions
+  // together. Any change of the page's text while keys come in (or a request for an
+  // animation frame to make it in) has Chromium render frames between the key events, ahead
+  // of the program's wake-up, and keys typed as fast as the DevTools protocol sends them
+  // then piled up past the 15 of the type-ahead: the page tests' typed applications lost an
+  // answer in five runs of five, and none once the texts waited. A person's keys come 100 ms
+  // apart or more, so each echo still comes at once, a few tens of milliseconds late. Only
+  // what follows the last interrupting text waits.
+  var kQuietMs = 40;
+  var held = [];
+  var timer = 0;
   function put(text, interrupt) {
     if (interrupt) {
       // What was said before is over: the screen reader's review starts from the new text.
@@ -80,10 +90,21 @@ var nixorSpeech = (function () {
     while (into.childNodes.length > kKeptPerRegion) into.removeChild(into.firstChild);
   }
   function putHeld() {
+    timer = 0;
     var texts = held;
     held = [];
-    texts.forEach(function (t) { put(t[0], t[1]); });
+    texts.forEach(function (t) {
+      put(t[0], t[1]);
+      if (synth) speakOrWait(t[0], t[1]);
+    });
   }
+  function putSoon() {
+    if (timer) clearTimeout(timer);
+    timer = setTimeout(putHeld, Math.max(kQuietMs, kRegionSettleMs - (Date.now() - madeAt)));
+  }
+  // Every key the page sees puts the waiting texts off again; what the program says of the
+  // key itself comes after it.
+  window.addEventListener('keydown', function () { if (timer) putSoon(); }, true);
 
   // The browser's synthesiser, with ?speak (or the desktop's --speak) in the address.
   var wanted = location.search.slice(1).split('&').some(function (a) {
@@ -120,20 +141,20 @@ var nixorSpeech = (function () {
     });
   }
 
-  function say(text, interrupt) {
-    if (held.length || Date.now() - madeAt < kRegionSettleMs) {
-      if (!held.length) setTimeout(putHeld, kRegionSettleMs - (Date.now() - madeAt));
-      held.push([text, interrupt]);
-    } else {
-      put(text, interrupt);
-    }
-    if (!synth) return;
+  function speakOrWait(text, interrupt) {
     if (gestured() && !waiting.length) {
       speak(text, interrupt);
     } else {
       if (interrupt) waiting = [];
       waiting.push([text, interrupt]);
     }
+  }
+
+  // What the program says: into the regions and to the synthesiser, once the keys pause.
+  function say(text, interrupt) {
+    if (interrupt) held = [];
+    held.push([text, interrupt]);
+    putSoon();
   }
 
   // The choices the screen offers, each a button that types its hot key into the program;

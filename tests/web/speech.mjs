@@ -115,8 +115,8 @@ export function speechTests(shared) {
     assert.ok(await eventually(async () => (t = await tree(cdp)).buttons.length === 7));
     await press(cdp, t.buttons[6].node);
     assert.ok(await eventually(() => page.evaluate(() => !document.getElementById('ended').hidden)));
-    t = await tree(cdp);
-    assert.ok(t.live.some((s) => s.startsWith('NIXOR Application Form.')), JSON.stringify(t.live));
+    assert.ok(await eventually(async () => (t = await tree(cdp)).live.some((s) => s.startsWith('NIXOR Application Form.'))),
+              JSON.stringify(t.live));
     assert.deepEqual(t.buttons, []);
 
     // The buttons typed what the keys type: the same NIXOR.APP as the desktop program's.
@@ -140,13 +140,18 @@ export function speechTests(shared) {
     assert.ok(await eventually(() => look(`window.said.some((s) => s.text === ${JSON.stringify(kMenu)})`)));
     assert.deepEqual(await look('window.spoken'), []);
     await page.keyboard.press('a');
+    // The form is open before it is typed into, as a person waits for its first question.
+    assert.ok(await eventually(() => look(`window.said.some((s) => s.text === ${JSON.stringify(kArtistForm[0][0])})`)));
     for (const [, a] of kArtistForm.slice(0, 3)) await type(page, a);
     await page.keyboard.press('9');
     await page.keyboard.press('Backspace');
-    assert.ok(await eventually(() => page.evaluate((p) => window.said.some((s) => s.text === p), kArtistForm[3][0])));
+    assert.ok(await eventually(() => page.evaluate(() => window.said.some((s) => s.text === '9 erased'))));
     const { said, spoken } = await page.evaluate(() => ({ said: window.said, spoken: window.spoken }));
     assert.deepEqual(spoken, said.flatMap((s) => (s.interrupt ? ['cancel'] : []).concat('speak ' + s.text)));
-    assert.ok(said.length > 12, JSON.stringify(said));
+    // Keys typed faster than a person types are said once they pause: what a later
+    // interrupting text would cut at once is left out.
+    assert.deepEqual(said.slice(-4), [{ text: '5, stored.', interrupt: true }, { text: kArtistForm[3][0], interrupt: false },
+                                      { text: '9', interrupt: false }, { text: '9 erased', interrupt: false }]);
     await context.close();
   });
 
