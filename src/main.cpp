@@ -1,11 +1,13 @@
 // nixorapp: the NIXOR application form.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "backends/sdl/sdl_device.h"
+#include "backends/speech/system_speech.h"
 #include "app/shell/startup.h"
 #include "host/console_output.h"
 #include "host/desktop_notice.h"
@@ -18,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nixorapp [-S] [--dir[=PATH]] [--fullscreen] [--scale=N] [--square-pixels] [--help] "
-    "[--show-answers] [--version]";
+    "[--show-answers] [--speak[=no-echo]] [--no-speak] [--version]";
 
 void print_help() {
   std::printf(
@@ -33,6 +35,11 @@ void print_help() {
       "                    4:3 picture of an EGA monitor\n"
       "  --show-answers    open the folder that --dir works in, where the answers\n"
       "                    are, in the file manager, and end\n"
+      "  --speak           say the menu, the questions and what is typed through\n"
+      "                    the system's speech service (also when the desktop's\n"
+      "                    screen reader is on)\n"
+      "  --speak=no-echo   the same without saying each typed character\n"
+      "  --no-speak        never speak, whatever the desktop's setting\n"
       "  --help            show this help\n"
       "  --version         show the version\n\n"
       "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
       } else {
         std::fprintf(stderr, "nixorapp: %s ignored: %s\n", nixor::printable(a).c_str(), refused.c_str());
       }
+    } else if (nixor::is_speech_switch(a)) {
+      // Read whole below, by speech_switches.
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--quit-after-first-frame") {
@@ -134,6 +143,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nixorapp: cannot enter the folder '%s': %s\n",
                    nixor::printable(folder).c_str(), entered.error().text().c_str());
       return 2;
+    }
+  }
+  // Speech, when asked for or when the desktop's screen reader is on. The service outlives the
+  // device: at its end it hands the closing lines to the speech server.
+  std::unique_ptr<nixor::Speech> speech;
+  const nixor::SpeechSwitches speech_switches = nixor::speech_switches(args);
+  if (speech_switches.wanted == nixor::SpeechWanted::on ||
+      (speech_switches.wanted == nixor::SpeechWanted::as_desktop &&
+       nixor::desktop_screen_reader_on())) {
+    nixor::Result<std::unique_ptr<nixor::Speech>> opened = nixor::open_system_speech();
+    if (opened) {
+      speech = std::move(opened).value();
+      options.speech = speech.get();
+    } else {
+      std::fprintf(stderr, "nixorapp: no speech: %s\n", opened.error().text().c_str());
     }
   }
   // The backend is chosen here and nowhere else: the kit and the program see only the

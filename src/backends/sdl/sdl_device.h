@@ -30,6 +30,9 @@ struct ScreenOptions {
   // For start-up measurements: the program is asked to end right after the first frame it
   // presents, as if the window had been closed.
   bool quit_after_first_frame = false;
+  // The system's speech service (backends/speech/), which main() owns and keeps beyond the
+  // device; none: silence.
+  Speech* speech = nullptr;
 };
 
 class SdlDevice final : public Device, public Screen, public EventSource, public HostPointer {
@@ -44,6 +47,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   EventSource& events() override { return *this; }
   HostPointer& host_pointer() override { return *this; }
   AudioOutput& audio_output() override { return audio_; }
+  Speech& speech() override { return options_.speech != nullptr ? *options_.speech : Device::speech(); }
 
   // Screen.
   bool can_show_screen() override;

@@ -9,4 +9,7 @@ Result<void> notify_desktop(const std::string&, const std::string&) {
 
 Result<void> show_folder(const std::string&) { return Error("no folders to show in the browser"); }
 
+// The browser's own screen reader reads the page; the program cannot ask whether one runs.
+bool desktop_screen_reader_on() { return false; }
+
 }  // namespace nixor
