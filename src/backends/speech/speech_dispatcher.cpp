@@ -61,6 +61,10 @@ namespace {
 
 using Shared = SpeechDispatcher::Shared;
 
+// The single mode: each call sends its command and reads the server's answer on the calling
+// thread, this one. The threaded mode would add the library's own reader thread, for event
+// callbacks nothing here asks for. In either mode a killed server makes spd_say return -1 at
+// once, and a stopped one (SIGSTOP) holds the call for good: hence the thread of our own.
 SPDConnection* connect(Shared& f) {
   char* error = nullptr;
   // The default address: $SPEECHD_ADDRESS, else the user's socket. Autospawn starts the

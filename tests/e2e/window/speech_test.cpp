@@ -59,6 +59,14 @@ class SpeechWindowTest : public WindowTest {
     for (const std::string& s : expected) failure << "\n  " << s;
     return failure;
   }
+  bool last_heard(const std::string& text) {
+    return eventually(
+        [&] {
+          const std::vector<std::string> said = server_->said();
+          return !said.empty() && said.back() == text;
+        },
+        10000);
+  }
   // Types an answer a key at a time, each once the one before has been heard, and Enter.
   ::testing::AssertionResult answer_heard(const std::string& text,
                                           const std::vector<std::string>& echoes,
@@ -182,7 +190,8 @@ TEST_F(SpeechWindowTest, AServerThatDiesOrHangsMidFormCostsNoAnswer) {
     key("a");
     answer("a0");
     answer("a1");
-    ASSERT_TRUE(eventually([&] { return server_->said().size() >= 9; }, 10000));
+    // The prompt after them, which nothing cuts: the server has taken everything up to it.
+    ASSERT_TRUE(last_heard(kUniversalPrompts[2]));
     server_->stop(sig);
     answer("a2");
     answer("a3");
@@ -190,12 +199,7 @@ TEST_F(SpeechWindowTest, AServerThatDiesOrHangsMidFormCostsNoAnswer) {
       ASSERT_TRUE(server_->start());
       sleep_ms(5500);
       answer("a4");
-      EXPECT_TRUE(eventually(
-          [&] {
-            const auto said = server_->said();
-            return !said.empty() && said.back() == kUniversalPrompts[5];
-          },
-          10000));
+      EXPECT_TRUE(last_heard(kUniversalPrompts[5]));
       type_artist_application(5);
     } else {
       type_artist_application(4);
