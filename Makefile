@@ -73,12 +73,13 @@ test-asan: deps-test $(ASAN_DIR)/build.ninja
 # ThreadSanitizer over the tests where threads meet: the headless suite (the console output
 # queue's own tests among them) and the window sessions that run the quit signals' thread,
 # SDL's audio thread and the sound opener (against PulseAudio and SDL's disk driver), and the
-# output queue's thread behind a blocked standard output. The key storm is left out: one
+# output queue's thread behind a blocked standard output, and the speech service's thread
+# against a real speech-dispatcher. The key storm is left out: one
 # thread, and over its 300 s limit under TSan. Reports go to files, since the program quiets
 # its standard error while libraries start; any report fails the step. tests/tsan.supp holds
 # the races inside libraries that are not built with TSan.
 TSAN_DIR ?= build-tsan
-TSAN_WINDOW_TESTS = PulseAudioTest|SdlDiskAudioTest|WhileATuneSounds|CloseRequestAndSignals|StandardOutputThatIsGoneOrBlocked
+TSAN_WINDOW_TESTS = PulseAudioTest|SdlDiskAudioTest|WhileATuneSounds|CloseRequestAndSignals|StandardOutputThatIsGoneOrBlocked|SpeechWindowTest
 TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 log_path=$(abspath $(TSAN_DIR))/tsan-report suppressions=$(abspath tests/tsan.supp)"
 
 $(TSAN_DIR)/build.ninja: | deps

@@ -1,11 +1,13 @@
 // nixorapp: the NIXOR application form.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "backends/sdl/sdl_device.h"
+#include "backends/speech/system_speech.h"
 #include "app/shell/startup.h"
 #include "host/console_output.h"
 #include "host/desktop_notice.h"
@@ -13,13 +15,12 @@
 #include "host/printable.h"
 #include "host/process_setup.h"
 #include "host/quit_signals.h"
-#include "host/system_speech.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: nixorapp [-S] [--dir[=PATH]] [--fullscreen] [--scale=N] [--square-pixels] [--help] "
-    "[--show-answers] [--version]";
+    "[--show-answers] [--speak[=no-echo]] [--no-speak] [--version]";
 
 void print_help() {
   std::printf(
@@ -34,6 +35,11 @@ void print_help() {
       "                    4:3 picture of an EGA monitor\n"
       "  --show-answers    open the folder that --dir works in, where the answers\n"
       "                    are, in the file manager, and end\n"
+      "  --speak           say the menu, the questions and what is typed through\n"
+      "                    the system's speech service (also when the desktop's\n"
+      "                    screen reader is on)\n"
+      "  --speak=no-echo   the same without saying each typed character\n"
+      "  --no-speak        never speak, whatever the desktop's setting\n"
       "  --help            show this help\n"
       "  --version         show the version\n\n"
       "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
@@ -73,9 +79,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   nixor::ScreenOptions options;
   options.sound = !nixor::sound_switch_given(args);
-  const nixor::SpeechWanted speech = nixor::speech_switches(args).wanted;
-  options.speech = speech == nixor::SpeechWanted::on ||
-                   (speech == nixor::SpeechWanted::as_desktop && nixor::screen_reader_running());
   const std::string* dir_option = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
       } else {
         std::fprintf(stderr, "nixorapp: %s ignored: %s\n", nixor::printable(a).c_str(), refused.c_str());
       }
+    } else if (nixor::is_speech_switch(a)) {
+      // Read whole below, by speech_switches.
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--quit-after-first-frame") {
@@ -110,8 +115,6 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.scale = value[0] - '0';
-    } else if (nixor::is_speech_switch(a)) {
-      // Taken above.
     } else if (a.rfind("--", 0) == 0) {
       // A misspelt option of ours costs a warning, not the run: the DOS program took every
       // argument it did not know without a word, and a user who typed --fulscreen still
@@ -140,6 +143,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nixorapp: cannot enter the folder '%s': %s\n",
                    nixor::printable(folder).c_str(), entered.error().text().c_str());
       return 2;
+    }
+  }
+  // Speech, when asked for or when the desktop's screen reader is on. The service outlives the
+  // device: at its end it hands the closing lines to the speech server.
+  std::unique_ptr<nixor::Speech> speech;
+  const nixor::SpeechSwitches speech_switches = nixor::speech_switches(args);
+  if (speech_switches.wanted == nixor::SpeechWanted::on ||
+      (speech_switches.wanted == nixor::SpeechWanted::as_desktop &&
+       nixor::desktop_screen_reader_on())) {
+    nixor::Result<std::unique_ptr<nixor::Speech>> opened = nixor::open_system_speech();
+    if (opened) {
+      speech = std::move(opened).value();
+      options.speech = speech.get();
+    } else {
+      std::fprintf(stderr, "nixorapp: no speech: %s\n", opened.error().text().c_str());
     }
   }
   // The backend is chosen here and nowhere else: the kit and the program see only the

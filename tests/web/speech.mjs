@@ -155,18 +155,22 @@ export function speechTests(shared) {
     await context.close();
   });
 
-  test('with ?--no-speak the live regions stay empty and the menu\'s buttons stay', async () => {
+  test('with ?--no-speak the page gets no texts and no buttons, and the form runs as before', async () => {
     const { server, browser } = shared();
     const { context, page } = await newPage(browser);
     await context.addInitScript(recordSpeech);
     await page.goto(server.url + '?--no-speak');
     const cdp = await context.newCDPSession(page);
-    let t;
-    assert.ok(await eventually(async () => (t = await tree(cdp)).buttons.length === 7));
-    await page.keyboard.press('a');
-    await type(page, 'Zed');
-    assert.ok(await eventually(async () => (await page.evaluate(() => Module.nixorAppBytes()?.length)) > 0));
+    // A form opened and answered: keys typed before the menu is up are thrown away, and the
+    // menu refuses the answer's, so this is tried until the answer is stored.
+    assert.ok(await eventually(async () => {
+      await page.keyboard.press('a');
+      await type(page, 'Zed');
+      return (await page.evaluate(() => Module.nixorAppBytes?.()?.length)) > 0;
+    }, 20000, 500));
     assert.deepEqual(await page.evaluate(() => window.said), []);
+    assert.deepEqual((await tree(cdp)).buttons, []);
+    assert.deepEqual((await tree(cdp)).canvas, ['NIXOR application form']);
     await context.close();
   });
 }

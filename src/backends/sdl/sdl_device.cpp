@@ -6,10 +6,8 @@
 #include "host/clock.h"
 #include "host/quiet_stderr.h"
 #include "host/quit_signals.h"
-#include "host/system_speech.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/sdl/web/web_canvas.h"
-#include "backends/sdl/web/web_speech.h"
 #include "backends/sdl/web/web_wait.h"
 #endif
 
@@ -125,11 +123,6 @@ SdlDevice::SdlDevice(ScreenOptions options) : options_(options) {
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   if (!options_.sound) audio_.switch_off();
-#ifdef __EMSCRIPTEN__
-  speech_ = std::make_unique<WebSpeech>(options_.speech);
-#else
-  if (options_.speech) speech_ = open_system_speech();
-#endif
 }
 
 SdlDevice::~SdlDevice() {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,13 +27,12 @@ struct ScreenOptions {
   // False in a run without tunes (the sound switch): no sound device is opened, and no sound
   // server is asked.
   bool sound = true;
-  // The speech service (--speak, or the desktop's screen reader): the system's voice on the
-  // desktop; in a page its live regions, which are always there, and this says whether they
-  // are spoken into.
-  bool speech = false;
   // For start-up measurements: the program is asked to end right after the first frame it
   // presents, as if the window had been closed.
   bool quit_after_first_frame = false;
+  // The system's speech service (backends/speech/), which main() owns and keeps beyond the
+  // device; none: silence.
+  Speech* speech = nullptr;
 };
 
 class SdlDevice final : public Device, public Screen, public EventSource, public HostPointer {
@@ -49,7 +47,7 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   EventSource& events() override { return *this; }
   HostPointer& host_pointer() override { return *this; }
   AudioOutput& audio_output() override { return audio_; }
-  Speech& speech() override { return speech_ ? *speech_ : Device::speech(); }
+  Speech& speech() override { return options_.speech != nullptr ? *options_.speech : Device::speech(); }
 
   // Screen.
   bool can_show_screen() override;
@@ -106,7 +104,6 @@ class SdlDevice final : public Device, public Screen, public EventSource, public
   // The X server's place for the mouse button whose SDL event comes next (filter only).
   std::optional<PointerPlace> x11_button_;
   SdlAudio audio_;
-  std::unique_ptr<Speech> speech_;  // none: the seam's silence
 };
 
 }  // namespace nixor

@@ -23,4 +23,10 @@ Result<void> show_folder(const std::string& folder) {
   return {};
 }
 
+// The flag that screen readers (Narrator, NVDA, JAWS) set while they run.
+bool desktop_screen_reader_on() {
+  BOOL on = FALSE;
+  return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &on, 0) != 0 && on != FALSE;
+}
+
 }  // namespace nixor

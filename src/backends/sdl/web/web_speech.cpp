@@ -37,7 +37,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nixor_web_choose(int key) {
 namespace nixor {
 
 void WebSpeech::say(std::string_view utf8_text, SpeechPriority priority) {
-  if (!listening_ || utf8_text.empty()) return;
+  if (utf8_text.empty()) return;
   nixor_page_say(utf8_text.data(), static_cast<int>(utf8_text.size()),
                  priority == SpeechPriority::interrupt ? 1 : 0);
 }

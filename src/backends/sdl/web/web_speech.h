@@ -12,16 +12,11 @@ namespace nixor {
 
 class WebSpeech final : public Speech {
  public:
-  // Listening by default: the page cannot tell whether a screen reader runs, and a live
-  // region nobody reads costs nothing; `listening` false (--no-speak) says nothing.
-  explicit WebSpeech(bool listening = true) : listening_(listening) {}
-
-  bool speaking() override { return listening_; }
+  // Listening whenever it is made: the page cannot tell whether a screen reader runs, and a
+  // live region nobody reads costs nothing (--no-speak makes none).
+  bool speaking() override { return true; }
   void say(std::string_view utf8_text, SpeechPriority priority) override;
   void offer(std::span<const SpeechChoice> choices) override;
-
- private:
-  bool listening_;
 };
 
 }  // namespace nixor

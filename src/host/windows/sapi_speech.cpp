@@ -1,4 +1,4 @@
-#include "host/system_speech.h"
+#include "host/sapi_speech.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -125,11 +125,6 @@ void SapiSpeech::run() {
 
 }  // namespace
 
-std::unique_ptr<Speech> open_system_speech() { return std::make_unique<SapiSpeech>(); }
-
-bool screen_reader_running() {
-  BOOL running = FALSE;
-  return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) != 0 && running != FALSE;
-}
+std::unique_ptr<Speech> open_sapi_speech() { return std::make_unique<SapiSpeech>(); }
 
 }  // namespace nixor
