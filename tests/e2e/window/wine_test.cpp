@@ -63,21 +63,24 @@ class WineWindowTest : public WindowTest {
   // Starts one build, with sound on SDL's dummy driver, in a folder of its own that holds the
   // title picture, and waits for its menu. `on_console` starts the .exe through the Ctrl+C
   // helper, on a console of the helper's, whose process shows the window.
-  void start_in(Session& s, bool windows, const std::string& name, bool on_console = false) {
+  // `args` and `extra_env` come after the test's own.
+  void start_in(Session& s, bool windows, const std::string& name, bool on_console = false,
+                const std::vector<std::string>& args = {}, const Environment& extra_env = {}) {
     s.dir = dir_ + "/" + name;
     fs::create_directory(s.dir);
     fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", s.dir + "/NIXORAPP.OVL");
     std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
     if (windows) argv = {wine_, exe_, "--scale=1", "--square-pixels"};
+    argv.insert(argv.end(), args.begin(), args.end());
     if (on_console) {
       argv.insert(argv.begin() + 1, ctrl_c_helper_);
       int fds[2];
       ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-      s.proc = std::make_unique<Process>(argv, s.dir, env(), -1, fds[0]);
+      s.proc = std::make_unique<Process>(argv, s.dir, env(extra_env), -1, fds[0]);
       close(fds[0]);
       s.ctrl_c = fds[1];
     } else {
-      s.proc = std::make_unique<Process>(argv, s.dir, env());
+      s.proc = std::make_unique<Process>(argv, s.dir, env(extra_env));
     }
     ASSERT_TRUE(menu_ready(*s.proc, on_console ? 0 : s.proc->pid()))
         << name << " shows no menu: " << s.proc->err();
@@ -203,6 +206,22 @@ TEST_F(WineWindowTest, ClosingTheWindowInsideAFormEndsTheExeAsQuitKeepingTheFini
   Session s;
   ASSERT_NO_FATAL_FAILURE(start_in(s, true, "windows"));
   end_inside_a_form(s, [&] { EXPECT_EQ(close_window(xvfb.display(), s.win), 0); });
+}
+
+// Speech asked for where there is none to be had: Wine's sapi.dll makes the voice, but its
+// Speak is a stub that refuses every text (Wine 8.0), and with the DLL switched off COM has
+// no SAPI class at all. Either way the form runs, keeps its answers and ends as without speech;
+// no voice of Wine's can show that a text is spoken.
+TEST_F(WineWindowTest, WithSpeakTheExeRunsAsWithoutWhereWinesVoiceRefusesTextsAndWhereThereIsNoSapi) {
+  const std::string overrides = env_or_empty("WINEDLLOVERRIDES");
+  for (const char* sapi : {"", "sapi=d"}) {
+    SCOPED_TRACE(*sapi ? "no sapi.dll" : "Wine's sapi.dll");
+    Session s;
+    const Environment wine_dlls = {{"WINEDLLOVERRIDES", overrides + (*sapi ? ";" : "") + sapi}};
+    ASSERT_NO_FATAL_FAILURE(start_in(s, true, *sapi ? "no-sapi" : "sapi", false, {"--speak"}, wine_dlls));
+    end_inside_a_form(s, [&] { EXPECT_EQ(close_window(xvfb.display(), s.win), 0); });
+    EXPECT_EQ(s.proc->err(), "");
+  }
 }
 
 // The .exe started from a console shares it; Ctrl+C there reaches it although it was started
