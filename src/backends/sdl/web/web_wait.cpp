@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "backends/sdl/web/web_keys.h"
 #include "host/clock.h"
 
 namespace nixor {
@@ -16,9 +17,10 @@ EM_ASYNC_JS(void, sleep_until_input, (int timeout_ms), {
 
 }  // namespace
 
-int web_wait_event(SDL_Event* e, int timeout_ms) {
+int web_wait_event(SDL_Event* e, int timeout_ms, bool take_typed) {
   const uint64_t start = monotonic_ms();
   for (;;) {
+    if (take_typed && web_take_typed(*e)) return 1;
     if (SDL_PollEvent(e)) return 1;
     int left = -1;
     if (timeout_ms >= 0) {
