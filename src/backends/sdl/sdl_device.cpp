@@ -506,7 +506,8 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     // two events, so that whatever is queued the program sees it at once.
     bool emptied = false;
     for (int taken = 1; taken < kMaxEventsPerWait && !quit_signal_arrived(); ++taken) {
-      if (SDL_PollEvent(&e) == 0) {
+      // (In a page a key typed by its text field ends the helping: one per wait.)
+      if (wait_sdl_event(&e, 0, false) == 0) {
         emptied = true;
         break;
       }
