@@ -172,4 +172,30 @@ describe('the page on a phone with its on-screen keyboard', () => {
       await context.close();
     });
   }
+
+  // A tap on a corner pixel of each button chooses it, at each ratio, with the finger's place
+  // taken to its fraction of a CSS pixel (a picture pixel of a phone's screen is less than
+  // one). Corners as in ratio.test.mjs: those of the 74 x 23 pixels that react.
+  [1, 1.25, 1.5, 2, 3].forEach((ratio, n) => {
+    test(`ratio ${ratio}: a tap on a corner of each button chooses it`, async () => {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: ratio,
+                                                 isMobile: true, hasTouch: true });
+      const page = await context.newPage();
+      page.on('pageerror', (e) => console.error('page error:', e.message));
+      await page.goto(server.url);
+      for (let b = 0; b < 7; b++) {
+        const got = await eventually(() => shows(page, menuAt));
+        assert.ok(got, `ratio ${ratio}: the menu`);
+        const corner = (b + n) % 4;
+        const [x, y] = onPage(got, kButtons[b][0] + (corner & 1 ? 74 : 1), kButtons[b][1] + (corner & 2 ? 23 : 1));
+        await page.touchscreen.tap(x, y);
+        const opened = b === 6 ?
+          () => page.evaluate(() => !document.getElementById('ended').hidden) :
+          () => shows(page, panelAt);
+        assert.ok(await eventually(opened, 10000), `ratio ${ratio}: a tap at (${x}, ${y}) on corner ${corner} of button ${b}`);
+        await page.reload();
+      }
+      await context.close();
+    });
+  });
 });
