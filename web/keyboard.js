@@ -45,9 +45,14 @@
   function enter() { Module._nixor_web_type_key(0); }
   function backspace() { Module._nixor_web_type_key(1); }
 
+  // The field's text by characters, composed: a keyboard may give an accent as a letter and
+  // a combining mark, which code page 437 has only as the one accented letter.
+  function characters(text) {
+    return Array.from(text.normalize ? text.normalize('NFC') : text);
+  }
   function restart(text) {
     keys.value = text;
-    sent = Array.from(text);
+    sent = characters(text);
   }
 
   // Types the difference between the field's text and what was sent from it.
@@ -57,14 +62,14 @@
       restart('');
       return;
     }
-    var now = Array.from(keys.value);
+    var now = characters(keys.value);
     var same = 0;
     while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
     for (var i = same; i < sent.length; i++) backspace();
     var line = 0;
     for (var j = same; j < now.length; j++) {
       var c = now[j];
-      if (c === '\n' || c === '\r') {
+      if (c === '\n') {
         enter();
         line = j + 1;
       } else {
@@ -122,8 +127,7 @@
       if (!ready()) return;
       enter();
       restart('');
-    } else if (e.inputType === 'deleteContentBackward' && keys.selectionStart === 0 &&
-               keys.selectionEnd === 0) {
+    } else if (e.inputType === 'deleteContentBackward' && keys.value === '') {
       // Nothing left in the field to erase, but the line may still hold what was typed
       // before the field started again.
       e.preventDefault();
@@ -140,6 +144,7 @@
   });
   // The field loses the focus: an open composition is taken as it stands.
   keys.addEventListener('blur', function () {
+    ofKey = false;
     composing = false;
     typed();
   });
@@ -160,16 +165,14 @@
     if (wanted) keys.focus({ preventScroll: true });
   });
   // The focus moves in the tap's own handler: a browser brings the keyboard up only for a
-  // focus given in answer to a gesture, and a touch's gesture is its end.
+  // focus given in answer to a gesture, and a touch's gesture is its end (Safari on iOS
+  // counts the touch's end, not the pointer's).
+  canvas.addEventListener('touchend', showKeyboard);
+  // The mouse takes the keyboard's place (a touch's own mouse events do not count).
   if (typeof PointerEvent === 'function') {
     window.addEventListener('pointerdown', function (e) {
       if (e.pointerType === 'mouse') wanted = false;
     }, true);
-    canvas.addEventListener('pointerup', function (e) {
-      if (e.pointerType !== 'mouse') showKeyboard();
-    });
-  } else {
-    canvas.addEventListener('touchend', showKeyboard);
   }
   if (button) {
     var touch = navigator.maxTouchPoints > 0 ||

@@ -104,6 +104,11 @@ describe('the page on a phone with its on-screen keyboard', () => {
         const e = new InputEvent('beforeinput', { inputType: 'insertLineBreak', cancelable: true, bubbles: true });
         if (keys.dispatchEvent(e)) document.execCommand('insertLineBreak');
       });
+      // ... and Backspace where the field has nothing left to erase.
+      const deleteBackward = () => page.evaluate(() => {
+        const keys = document.getElementById('keys');
+        keys.dispatchEvent(new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true, bubbles: true }));
+      });
       const compose = async (word) => {
         const cps = Array.from(word);
         for (let n = 1; n < cps.length; n++) {
@@ -118,43 +123,33 @@ describe('the page on a phone with its on-screen keyboard', () => {
         async (a) => { await androidText(a); await lineBreak(); },
       ];
 
-      const answers = [...kUniversal, ...kArtist];
-      for (let i = 0; i < answers.length; i++) {
-        const a = answers[i];
-        if (i === 2) {
-          // A slip, erased with the keyboard's Backspace.
-          await androidText('9');
-          await erase();
-        } else if (i === 3) {
-          // Characters code page 437 lacks are refused; the rest of the text is typed.
-          await insert('14€4😀00\n');
-          continue;
-        } else if (i === 4) {
-          // Autocorrect: the word already typed becomes another.
+      // Most answers in turn in one of those ways; these in their own.
+      const own = {
+        // A slip, erased with the keyboard's Backspace.
+        2: async (a) => { await androidText('9'); await erase(); await ways[2](a); },
+        // Characters code page 437 lacks are refused; the rest of the text is typed.
+        3: () => insert('14€4😀00\n'),
+        // Autocorrect: the word already typed becomes another.
+        4: async (a) => {
           await insert('yse');
           await page.evaluate(() => document.getElementById('keys').setSelectionRange(0, 3));
           await compose(a);
           await insert('\n');
-          continue;
-        } else if (i === 5) {
-          // A physical keyboard beside the on-screen one: SDL types its keys, once.
-          await page.keyboard.type(a);
-          await page.keyboard.press('Enter');
-          continue;
-        } else if (i === 6) {
-          // A letter of a physical key, then erased with Android's Backspace: the field had
-          // nothing left to erase, but the line had.
-          await page.keyboard.type('x');
-          await androidKey('Backspace', 8);
-        } else if (i === 7) {
-          // Dictation: the whole answer committed at once, longer than the 15 keys the
-          // console holds ahead.
-          await insert(a);
-          await androidKey('Enter', 13);
-          continue;
-        }
-        await ways[i % ways.length](a);
-      }
+        },
+        // A physical keyboard beside the on-screen one: SDL types its keys, once.
+        5: async (a) => { await page.keyboard.type(a); await page.keyboard.press('Enter'); },
+        // A physical key's letter erased with Android's Backspace key, then by the field's
+        // deleteContentBackward: the field had nothing left to erase, but the line had.
+        6: async (a) => { await page.keyboard.type('x'); await androidKey('Backspace', 8); await ways[0](a); },
+        8: async (a) => { await page.keyboard.type('x'); await deleteBackward(); await ways[2](a); },
+        // Dictation: the whole answer committed at once, longer than the 15 keys the console
+        // holds ahead.
+        7: async (a) => { await insert(a); await androidKey('Enter', 13); },
+        // The accent as a combining mark after its letter.
+        15: () => insert('Cafe\u0301 8\n'),
+      };
+      const answers = [...kUniversal, ...kArtist];
+      for (let i = 0; i < answers.length; i++) await (own[i] ?? ways[i % ways.length])(answers[i]);
       assert.ok(await eventually(() => shows(page, menuBut(2))), 'back on the menu');
 
       // The hot key typed on the on-screen keyboard.
