@@ -157,6 +157,7 @@ describe('the page on a phone with its on-screen keyboard', () => {
       assert.ok(await eventually(() => shows(page, faceAt)), 'the Vga form opens');
       for (let i = 0; i < kVga.length; i++) await ways[i % ways.length](kVga[i]);
       assert.ok(await eventually(() => shows(page, menuBut(2))), 'back on the menu');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'the field keeps the focus');
       await tapButton(6);
       assert.ok(await eventually(() => page.evaluate(() => !document.getElementById('ended').hidden)), 'Quit');
 
@@ -167,6 +168,26 @@ describe('the page on a phone with its on-screen keyboard', () => {
       await context.close();
     });
   }
+
+  test('the Keyboard button shows on touch screens only and brings the field up; the mouse keeps the focus on the canvas', async () => {
+    for (const touch of [false, true]) {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
+                                                 isMobile: touch, hasTouch: touch });
+      const page = await context.newPage();
+      await page.goto(server.url);
+      const got = await eventually(() => shows(page, menuAt));
+      assert.ok(got, 'the menu');
+      assert.equal(await page.isVisible('#keyboard'), touch);
+      if (touch) {
+        await page.tap('#keyboard');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+      } else {
+        await page.mouse.click(...onPage(got, 100, 300));
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+      }
+      await context.close();
+    }
+  });
 
   // A tap on a corner pixel of each button chooses it, at each ratio, with the finger's place
   // taken to its fraction of a CSS pixel (a picture pixel of a phone's screen is less than
