@@ -493,7 +493,8 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     if (until == kWaitForever) {
       got = wait_sdl_event(&e, -1, for_a_key);
     } else if (until > now) {
-      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX)), for_a_key);
+      const int timeout = static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX));
+      got = wait_sdl_event(&e, timeout, for_a_key);
     } else {
       got = wait_sdl_event(&e, 0, for_a_key);
     }

@@ -30,7 +30,9 @@ void queue(Sint32 code) {
 
 }  // namespace
 
-bool web_is_typed(const SDL_Event& e) { return e.type == typed_type() && e.type != static_cast<Uint32>(-1); }
+bool web_is_typed(const SDL_Event& e) {
+  return e.type == typed_type() && e.type != static_cast<Uint32>(-1);
+}
 
 SDL_Event web_typed_key(const SDL_Event& typed) {
   SDL_Event e{};
@@ -56,7 +58,8 @@ SDL_Event web_typed_key(const SDL_Event& typed) {
 
 // A character the field typed, by its Unicode code point.
 extern "C" EMSCRIPTEN_KEEPALIVE void nixor_web_type_char(int code_point) {
-  if (code_point < 0 || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) return;
+  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  if (code_point < 0 || code_point > 0x10FFFF || surrogate) return;
   nixor::queue(code_point);
 }
 

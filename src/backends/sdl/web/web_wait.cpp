@@ -21,7 +21,9 @@ int web_wait_event(SDL_Event* e, int timeout_ms, bool take_typed) {
   const uint64_t start = monotonic_ms();
   for (;;) {
     SDL_PumpEvents();
-    if (SDL_PeepEvents(e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && web_is_typed(*e)) {
+    const bool typed_first =
+        SDL_PeepEvents(e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && web_is_typed(*e);
+    if (typed_first) {
       // A key the page's field typed goes only to a wait for a key, and what came after it
       // waits behind it.
       if (take_typed && SDL_PeepEvents(e, 1, SDL_GETEVENT, e->type, e->type) == 1) {
