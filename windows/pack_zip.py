@@ -2,6 +2,7 @@
 """Packs the Windows zip so that two builds of one commit give the same bytes.
 
     pack_zip.py ZIP FOLDER SOURCE_DIR NAME=PATH...
+    pack_zip.py --time SOURCE_DIR       prints the entries' time, in seconds since 1970
 
 Each NAME=PATH becomes FOLDER/NAME in ZIP. What a zip tool would take from the build
 machine is fixed instead: the entries in the order of their names, every entry's time the
@@ -34,11 +35,17 @@ def source_date_epoch(source_dir):
         if not value.isdigit():
             sys.exit(f"pack_zip: SOURCE_DATE_EPOCH is not a number of seconds: {value!r}")
         return int(value)
+    # Only the source's own history: a source tarball unpacked inside another repository
+    # (a home folder kept in git) must not take that one's time.
     try:
-        out = subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
+        git = ["git", "-C", source_dir]
+        top = subprocess.run(git + ["rev-parse", "--show-toplevel"],
                              capture_output=True, text=True, check=True).stdout.strip()
-        if out.isdigit():
-            return int(out)
+        if os.path.realpath(top) == os.path.realpath(source_dir):
+            out = subprocess.run(git + ["log", "-1", "--format=%ct"],
+                                 capture_output=True, text=True, check=True).stdout.strip()
+            if out.isdigit():
+                return int(out)
     except (OSError, subprocess.CalledProcessError):
         pass
     # A source tarball has no git history; the Debian changelog dates its release.
@@ -79,8 +86,11 @@ def pack(folder, entries, epoch):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--time":
+        print(source_date_epoch(argv[2]))
+        return
     if len(argv) < 5:
-        sys.exit(__doc__.strip().splitlines()[2].strip())
+        sys.exit("usage: pack_zip.py ZIP FOLDER SOURCE_DIR NAME=PATH... | --time SOURCE_DIR")
     zip_path, folder, source_dir = argv[1:4]
     entries = []
     for arg in argv[4:]:
