@@ -96,7 +96,8 @@ Arguments parse_arguments(int argc, char** argv) {
 // The path is the command line's bytes: printed escaped, so that no control sequence in a
 // name reaches the terminal.
 int fail(const std::string& file, const std::string& why) {
-  (void)nixor::write_text(stderr, "nixorapp-read: " + nixor::read::printable_name(file) + ": " + why + "\n");
+  (void)nixor::write_text(stderr,
+                          "nixorapp-read: " + nixor::read::printable_name(file) + ": " + why + "\n");
   return 1;
 }
 

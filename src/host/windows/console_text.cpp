@@ -20,7 +20,8 @@ bool is_high_surrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 }  // namespace
 
-// A console is written to by write_text() alone, and takes "\n" as a line end.
+// Binary mode for a console too: it takes "\n" as a line end, and all but the help's ASCII
+// reaches it through write_text().
 void prepare_text_output() {
   (void)_setmode(_fileno(stdout), _O_BINARY);
   (void)_setmode(_fileno(stderr), _O_BINARY);
