@@ -172,7 +172,6 @@ int print_split(std::FILE* in, const std::string& file, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  nixor::prepare_text_output();
   const Arguments args = parse_arguments(argc, argv);
   if (args.exit_status) return *args.exit_status;
   const Options& o = args.options;
