@@ -74,7 +74,7 @@ on_console() {
   (cd "$work/typed" && LANG=C.UTF-8 script -qec "$(printf '%q ' "$WINE" "$win/nixorapp-read.exe" "$@")" \
      /dev/null </dev/null | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r')
 }
-shown=$(on_console NIXOR.APP)
+shown=$(on_console NIXOR.APP || true)
 missing=()
 for w in "${words[@]}"; do [[ $shown == *"$w"* ]] || missing+=("$w"); done
 if ((${#missing[@]} == 0)); then
