@@ -212,11 +212,17 @@ windows-zip: windows
 	cmake --build $(WIN_DIR) -j $(JOBS) --target windows_zip
 	@ls -l $(WIN_DIR)/nixorapp-*-windows-x64.zip
 
-# Needs the Linux build too: the window test compares the two.
+# Two builds of the Windows zip, the second from a copy of the source in other folders and
+# later, give the same bytes (windows/check-reproducible).
+.PHONY: check-reproducible-windows
+check-reproducible-windows: deps-windows
+	@JOBS=$(JOBS) bash scripts/check-reproducible windows $(WIN_DIR)
+
+# Needs the Linux build too: the window test and the reader's test compare the two.
 test-windows: deps-test windows-zip $(BUILD_DIR)/build.ninja
 	cmake --build $(WIN_DIR) -j $(JOBS)
 	cmake -S . -B $(BUILD_DIR) >/dev/null
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixorapp-read nixor_headless_run nixor_window_tests
 	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
 
 clean:

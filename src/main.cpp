@@ -22,13 +22,32 @@ constexpr const char* kUsage =
     "usage: nixorapp [-S] [--dir[=PATH]] [--fullscreen] [--scale=N] [--square-pixels] [--help] "
     "[--show-answers] [--speak[=no-echo]] [--no-speak] [--version]";
 
+// The folders as the user's system names them: the ones enter_user_folder() takes there.
+#ifdef _WIN32
+constexpr const char* kDirHelp =
+    "  --dir             work in Documents\\NIXOR (without a Documents folder, in\n"
+    "                    NIXOR in your profile folder), made on first use\n";
+constexpr const char* kFilesHelp =
+    "Answers are appended to NIXOR.APP in the current folder; the title picture is\n"
+    "read from NIXORAPP.OVL there, or else from beside nixorapp.exe. Started from\n"
+    "Explorer the current folder is that of nixorapp.exe. At the end the program\n"
+    "prints the whole path of NIXOR.APP in the console it was started from.\n";
+#else
+constexpr const char* kDirHelp =
+    "  --dir             work in NIXOR in the documents folder (or ~/NIXOR), made\n"
+    "                    on first use; the desktop menu starts the program so\n";
+constexpr const char* kFilesHelp =
+    "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
+    "is read from NIXORAPP.OVL there, or else from the installed copy. At the end\n"
+    "the program prints the whole path of NIXOR.APP.\n";
+#endif
+
 void print_help() {
   std::printf(
       "%s\n\n"
       "  -S, /S            silence the beeps\n"
       "  --dir=PATH        work in the folder PATH\n"
-      "  --dir             work in NIXOR in the documents folder (or ~/NIXOR), made\n"
-      "                    on first use; the desktop menu starts the program so\n"
+      "%s"
       "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
       "  --scale=N         window size as a whole multiple of the screen, 1 to 8\n"
       "  --square-pixels   square pixels with whole-number scaling, instead of the\n"
@@ -42,10 +61,8 @@ void print_help() {
       "  --no-speak        never speak, whatever the desktop's setting\n"
       "  --help            show this help\n"
       "  --version         show the version\n\n"
-      "Answers are appended to NIXOR.APP in the current directory; the title picture\n"
-      "is read from NIXORAPP.OVL there, or else from the installed copy. At the end\n"
-      "the program prints the whole path of NIXOR.APP.\n",
-      kUsage);
+      "%s",
+      kUsage, kDirHelp, kFilesHelp);
 }
 
 // How long the closing lines may wait for a standard output that does not take them (a

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/console_text.h"
 #include "read/app_file_reader.h"
 
 namespace {
@@ -26,6 +27,16 @@ constexpr const char* kHelp =
     "  --no-bom    with --csv, no byte order mark (for scripts)\n"
     "  --help      show this help\n"
     "  --version   show the version\n";
+// Where the program keeps the file, as the user's system names the folders.
+#ifdef _WIN32
+constexpr const char* kWhereHelp =
+    "\nnixorapp.exe writes NIXOR.APP in the folder it was started in (from Explorer,\n"
+    "the folder of nixorapp.exe); with --dir in Documents\\NIXOR.\n";
+#else
+constexpr const char* kWhereHelp =
+    "\nnixorapp writes NIXOR.APP in the current directory; started from the desktop\n"
+    "menu, in NIXOR in the documents folder (or ~/NIXOR).\n";
+#endif
 // An application file holds a few kilobytes per applicant. The text view reads any size in
 // pieces; the split views hold the whole file, so they refuse what no form could have filled.
 constexpr uint64_t kMaxSplitBytes = 64ull << 20;
@@ -57,7 +68,7 @@ Arguments parse_arguments(int argc, char** argv) {
     if (option && a == "--") {
       options_done = true;
     } else if (option && a == "--help") {
-      std::printf("%s\n\n%s", kUsage, kHelp);
+      std::printf("%s\n\n%s%s", kUsage, kHelp, kWhereHelp);
       r.exit_status = 0;
       return r;
     } else if (option && a == "--version") {
@@ -85,7 +96,8 @@ Arguments parse_arguments(int argc, char** argv) {
 // The path is the command line's bytes: printed escaped, so that no control sequence in a
 // name reaches the terminal.
 int fail(const std::string& file, const std::string& why) {
-  std::fprintf(stderr, "nixorapp-read: %s: %s\n", nixor::read::printable_name(file).c_str(), why.c_str());
+  (void)nixor::write_text(stderr,
+                          "nixorapp-read: " + nixor::read::printable_name(file) + ": " + why + "\n");
   return 1;
 }
 
@@ -116,7 +128,8 @@ std::FILE* open_regular_file(const std::string& file) {
   return in;
 }
 
-bool write_out(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+// A console shows the characters whatever its code page (nixor::write_text()).
+bool write_out(std::string_view s) { return nixor::write_text(stdout, s); }
 
 // The file as the DOS screen shows it, piece by piece, so any size is fine.
 int print_screen_text(std::FILE* in, const std::string& file) {

@@ -9,7 +9,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, newPage, serve, webDir } from './support.mjs';
 
-const files = ['index.html', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL'];
+const files = ['index.html', 'keyboard.js', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL'];
 let raw = 0, gz = 0;
 for (const f of files) {
   const bytes = fs.readFileSync(path.join(webDir, f));

@@ -1,6 +1,5 @@
 #include "app/speech/announcer.h"
 
-#include <array>
 #include <cctype>
 #include <cstddef>
 

@@ -34,11 +34,14 @@ void wake_event_wait() {
   SDL_PushEvent(&e);
 }
 
-// One SDL event within `timeout_ms` (negative: for ever): 1 with the event, 0 on time-out.
-int wait_sdl_event(SDL_Event* e, int timeout_ms) {
+// One SDL event within `timeout_ms` (negative: for ever; 0: only a look): 1 with the event, 0
+// on time-out. `for_a_key`: the program waits for a key, which in a page may be one its text
+// field typed for an on-screen keyboard (web_keys.h).
+int wait_sdl_event(SDL_Event* e, int timeout_ms, [[maybe_unused]] bool for_a_key) {
 #ifdef __EMSCRIPTEN__
-  return web_wait_event(e, timeout_ms);
+  return web_wait_event(e, timeout_ms, for_a_key);
 #else
+  if (timeout_ms == 0) return SDL_PollEvent(e);
   return timeout_ms < 0 ? SDL_WaitEvent(e) : SDL_WaitEventTimeout(e, timeout_ms);
 #endif
 }
@@ -484,12 +487,16 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
       until = std::min(until, std::max(close_at, now));
     }
     if (presenter_.pending()) until = std::min(until, std::max(presenter_.due_ms(), now));
+    // Only a wait with no deadline is the program waiting for input (a key, a click); the
+    // timed ones are its pauses, after which it looks at the keys it has.
+    const bool for_a_key = deadline_ms == kWaitForever;
     if (until == kWaitForever) {
-      got = wait_sdl_event(&e, -1);
+      got = wait_sdl_event(&e, -1, for_a_key);
     } else if (until > now) {
-      got = wait_sdl_event(&e, static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX)));
+      const int timeout = static_cast<int>(std::min<uint64_t>(until - now, INT32_MAX));
+      got = wait_sdl_event(&e, timeout, for_a_key);
     } else {
-      got = SDL_PollEvent(&e);
+      got = wait_sdl_event(&e, 0, for_a_key);
     }
     if (got == 0) {
       if (deadline_ms != kWaitForever && now_ms() >= deadline_ms) return;  // the deadline has come
@@ -500,7 +507,8 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
     // two events, so that whatever is queued the program sees it at once.
     bool emptied = false;
     for (int taken = 1; taken < kMaxEventsPerWait && !quit_signal_arrived(); ++taken) {
-      if (SDL_PollEvent(&e) == 0) {
+      // (In a page a key typed by its text field ends the helping: one per wait.)
+      if (wait_sdl_event(&e, 0, false) == 0) {
         emptied = true;
         break;
       }

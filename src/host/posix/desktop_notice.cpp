@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -102,6 +103,11 @@ bool desktop_screen_reader_on() {
   // the dconf module for the whole run and abort on a missing schema, while gsettings answers
   // in about 6 ms and, should D-Bus or dconf hang, is killed at the time limit.
   constexpr uint64_t kLimitMs = 500;
+  // A desktop session always has a home. Without one there is no user's setting to read, and
+  // dconf would make its cache under a relative path: with HOME empty, .cache/dconf/user in
+  // the current folder, the folder of NIXOR.APP.
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return false;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   const Result<pid_t> started =

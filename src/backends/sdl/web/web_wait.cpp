@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "backends/sdl/web/web_keys.h"
 #include "host/clock.h"
 
 namespace nixor {
@@ -16,10 +17,22 @@ EM_ASYNC_JS(void, sleep_until_input, (int timeout_ms), {
 
 }  // namespace
 
-int web_wait_event(SDL_Event* e, int timeout_ms) {
+int web_wait_event(SDL_Event* e, int timeout_ms, bool take_typed) {
   const uint64_t start = monotonic_ms();
   for (;;) {
-    if (SDL_PollEvent(e)) return 1;
+    SDL_PumpEvents();
+    const bool typed_first =
+        SDL_PeepEvents(e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && web_is_typed(*e);
+    if (typed_first) {
+      // A key the page's field typed goes only to a wait for a key, and what came after it
+      // waits behind it.
+      if (take_typed && SDL_PeepEvents(e, 1, SDL_GETEVENT, e->type, e->type) == 1) {
+        *e = web_typed_key(*e);
+        return 1;
+      }
+    } else if (SDL_PollEvent(e)) {
+      return 1;
+    }
     int left = -1;
     if (timeout_ms >= 0) {
       const uint64_t spent = monotonic_ms() - start;

@@ -8,7 +8,9 @@
 namespace nixor {
 
 // SDL_WaitEventTimeout's contract: 1 with an event in `e`, 0 when `timeout_ms` passed first;
-// a negative timeout waits for ever.
-int web_wait_event(SDL_Event* e, int timeout_ms);
+// a negative timeout waits for ever, and 0 only looks. A key that the page's field typed
+// (web_keys.h) is taken only with `take_typed` (the program waits for a key), as the
+// physical keyboard's event for it; until then it holds up the events behind it.
+int web_wait_event(SDL_Event* e, int timeout_ms, bool take_typed);
 
 }  // namespace nixor
