@@ -163,8 +163,13 @@ var nixorSpeech = (function () {
     if (!Module._nixor_web_choose) return;
     Module._nixor_web_choose(key);
     nixorWake();
-    // The keys that follow are the form's: they go to the canvas.
-    if (Module.canvas) Module.canvas.focus();
+    // The keys that follow are the form's: they go to the canvas, or where the page has an
+    // on-screen keyboard (keyboard.js shows its button on a touch screen), to its field,
+    // which brings that keyboard up.
+    var keys = doc.getElementById('keys');
+    var keyboard = doc.getElementById('keyboard');
+    var to = keys && keyboard && !keyboard.hidden ? keys : Module.canvas;
+    if (to) to.focus();
   }
   function offer(list) {
     choices.textContent = '';
