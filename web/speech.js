@@ -26,13 +26,14 @@ var nixorSpeech = (function () {
 
   var style = doc.createElement('style');
   style.textContent =
+    // A change inside a region is laid out and painted within it alone.
     '.nixor-unseen { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0;' +
-    ' border: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }' +
+    ' border: 0; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; contain: strict; }' +
     // Out of the page's flow, and not clipped itself: a sighted person who moves the
     // keyboard's focus onto a choice sees where it is.
     ' #nixor-choices { position: absolute; left: 0; top: 0; }' +
     ' #nixor-choices button:focus { left: 8px; top: 8px; width: auto; height: auto; margin: 0;' +
-    ' clip-path: none; z-index: 1; }';
+    ' clip: auto; contain: none; z-index: 1; }';
   doc.head.appendChild(style);
 
   function region(id, politeness) {
@@ -66,14 +67,15 @@ var nixorSpeech = (function () {
     }
   }
 
-  // Texts wait until the program has had no key for a moment, then go into the regions
-  // together. Any change of the page's text while keys come in (or a request for an
-  // animation frame to make it in) has Chromium render frames between the key events, ahead
-  // of the program's wake-up, and keys typed as fast as the DevTools protocol sends them
-  // then piled up past the 15 of the type-ahead: the page tests' typed applications lost an
-  // answer in five runs of five, and none once the texts waited. A person's keys come 100 ms
-  // apart or more, so each echo still comes at once, a few tens of milliseconds late. Only
-  // what follows the last interrupting text waits.
+  // While keys come faster than a person types (kQuietMs apart or less), texts wait until
+  // they pause and then go into the regions together. A change of the page's text with every
+  // one of such keys has Chromium render it between them, ahead of the program's wake-up, and
+  // keys typed as fast as the DevTools protocol sends them then piled up past the 15 of the
+  // type-ahead: the page tests' typed applications lost an answer in five runs of five, and
+  // none once the texts waited. At a person's pace a text goes in at once, in the frame that
+  // shows the key on the canvas: put 40 ms later, it cost a frame of its own, 2.2 ms of the
+  // renderer's CPU per key at 20 keys a second. Only what follows the last interrupting text
+  // waits.
   var kQuietMs = 40;
   var held = [];
   var timer = 0;
@@ -102,9 +104,16 @@ var nixorSpeech = (function () {
     if (timer) clearTimeout(timer);
     timer = setTimeout(putHeld, Math.max(kQuietMs, kRegionSettleMs - (Date.now() - madeAt)));
   }
-  // Every key the page sees puts the waiting texts off again; what the program says of the
-  // key itself comes after it.
-  window.addEventListener('keydown', function () { if (timer) putSoon(); }, true);
+  // Every key the page sees tells the pace, and puts texts that wait off again; what the
+  // program says of the key itself comes after it.
+  var lastKeyAt = -Infinity;
+  var fast = false;
+  window.addEventListener('keydown', function () {
+    var at = performance.now();
+    fast = at - lastKeyAt < kQuietMs;
+    lastKeyAt = at;
+    if (timer) putSoon();
+  }, true);
 
   // The browser's synthesiser, with ?speak (or the desktop's --speak) in the address.
   var wanted = location.search.slice(1).split('&').some(function (a) {
@@ -150,11 +159,15 @@ var nixorSpeech = (function () {
     }
   }
 
-  // What the program says: into the regions and to the synthesiser, once the keys pause.
+  // What the program says: into the regions and to the synthesiser.
   function say(text, interrupt) {
     if (interrupt) held = [];
     held.push([text, interrupt]);
-    putSoon();
+    if (timer || fast || Date.now() - madeAt < kRegionSettleMs) {
+      putSoon();
+    } else {
+      putHeld();
+    }
   }
 
   // The choices the screen offers, each a button that types its hot key into the program;
