@@ -73,8 +73,9 @@ var nixorSpeech = (function () {
   // keys typed as fast as the DevTools protocol sends them then piled up past the 15 of the
   // type-ahead: the page tests' typed applications lost an answer in five runs of five, and
   // none once the texts waited. At a person's pace a text goes in at once, in the frame that
-  // shows the key on the canvas: put 40 ms later, it cost a frame of its own, 2.2 ms of the
-  // renderer's CPU per key at 20 keys a second. Only what follows the last interrupting text
+  // shows the key on the canvas: put 40 ms later, it cost a frame of its own, and speaking
+  // added 2.2 ms of the browser's CPU per key at 20 keys a second, where at once it adds 1.2
+  // (tests/web/figures.mjs against --no-speak). Only what follows the last interrupting text
   // waits.
   var kQuietMs = 40;
   var held = [];
