@@ -63,7 +63,7 @@ test-unsigned-char: deps-test
 	@[ -f $(UC_DIR)/build.ninja ] || cmake -S . -B $(UC_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS=-funsigned-char -DNIXOR_HEADLESS_TESTS=ON >/dev/null
 	cmake --build $(UC_DIR) -j $(JOBS) --target nixor_tests nixorapp-read
-	cd $(UC_DIR) && ctest --output-on-failure
+	cd $(UC_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests cross-built for arm64 and armhf and run under qemu-user (scripts/test-arm);
 # ARM_ARCHES=arm64 takes one.
