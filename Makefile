@@ -65,13 +65,15 @@ test-unsigned-char: deps-test
 	cmake --build $(UC_DIR) -j $(JOBS) --target nixor_tests nixorapp-read
 	cd $(UC_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The same tests cross-built for arm64 and armhf and run under qemu-user (scripts/test-arm);
-# ARM_ARCHES=arm64 takes one.
+# The same tests cross-built for arm64 and armhf and run under qemu-user, and the arm64
+# program in a window against the Linux build (scripts/test-arm); ARM_ARCHES=armhf takes one.
 ARM_DIR ?= build-arm
 ARM_ARCHES ?= arm64 armhf
-test-arm:
-	@bash scripts/install-deps build test arm
-	@JOBS=$(JOBS) bash scripts/test-arm $(ARM_DIR) $(ARM_ARCHES)
+test-arm: deps-test $(BUILD_DIR)/build.ninja
+	@bash scripts/install-deps arm
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests
+	@JOBS=$(JOBS) bash scripts/test-arm $(ARM_DIR) $(BUILD_DIR) $(ARM_ARCHES)
 
 # Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
 # at the PNG files before committing them.

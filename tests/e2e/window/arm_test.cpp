@@ -5,7 +5,7 @@
 // and standard output byte for byte.
 //
 // Runs only when NIXOR_ARM_PROGRAM names the cross-built nixorapp and NIXOR_ARM_EMULATOR the
-// emulator (qemu-aarch64-static), as `make test-arm` does (scripts/test-arm); otherwise each
+// emulator's path (qemu-aarch64-static's), as `make test-arm` does (scripts/test-arm); otherwise each
 // test is skipped. The emulator is called by name with the root as the ARM libraries' prefix
 // (-L /: Debian's multiarch keeps them under /usr/lib/aarch64-linux-gnu), since the kernel may
 // have no binfmt handler for ARM.
