@@ -178,7 +178,8 @@ icon:
 
 # The Debian source and binary packages, built by dpkg-buildpackage in build-deb/ from an
 # orig tarball made from git; the .deb is copied here (scripts/make-deb says how).
-# ARCH=arm64 or ARCH=armhf cross-builds for that Debian architecture (in build-deb-ARCH/).
+# ARCH=arm64 or ARCH=armhf cross-builds for that Debian architecture (in build-deb-ARCH/),
+# with Debian's cross compilers and SDL2's development package of that architecture.
 deb: deps-package
 	@JOBS=$(JOBS) ARCH=$(ARCH) bash scripts/make-deb .
 
