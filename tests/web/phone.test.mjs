@@ -10,15 +10,16 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasRgb, desktopRun, eventually, launch, newPage, pngRgb, saveRgb, serve, sourceDir, webDir,
+  canvasHash, canvasRgb, desktopRun, differingPixels, eventually, launch, newPage, pngRgb, rgbHash, saveRgb, serve,
+  sourceDir, webDir,
 } from './support.mjs';
 import { look, samples, shows } from './screen.mjs';
 
 const kPortrait = { width: 390, height: 844 };
 const kLandscape = { width: 844, height: 390 };
 
-async function phone(browser, viewport, init) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true, acceptDownloads: true });
+async function phone(browser, viewport, init, ratio = 3) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true, acceptDownloads: true });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   page.on('pageerror', (e) => console.error('page error:', e.message));
@@ -68,7 +69,7 @@ describe('the page on a phone, installed and offline', () => {
   async function expectShown(page, points, what, exact = false) {
     const got = await eventually(async () => {
       const g = await shows(page, points);
-      const fits = (n, css) => (exact ? n === css * g.ratio : Math.abs(n - css * g.ratio) < 1);
+      const fits = (n, css) => Math.abs(n - css * g.ratio) < (exact ? 0.01 : 1);
       return g && fits(g.w, g.css[2]) && fits(g.h, g.css[3]) ? g : null;
     }, 20000);
     if (!got) {
@@ -84,36 +85,50 @@ describe('the page on a phone, installed and offline', () => {
     await page.keyboard.press('Enter');
   }
 
-  // Upright, then turned on its side in the same page, and the other way round. At each: the
+  // Upright, then turned on its side in the same page, and the other way round, at ratio 3
+  // (an iPhone) and 2.625 (a Pixel, whose boxes are seldom whole screen pixels). At each: the
   // screen is the whole width at the top (upright) or the whole height at the left (on its
   // side); the canvas's buffer is its box's screen pixels and the screenshot shows that
   // buffer pixel for pixel (no scaling by the browser, so no blur); the picture is the
   // desktop menu in it; the page's buttons are on the page, not covered, at least 44 x 44.
-  test('upright and on its side at ratio 3: the screen across the width or the height, sharp, and the page\'s buttons beside it at 44 px or more', async () => {
-    for (const order of [[kPortrait, kLandscape], [kLandscape, kPortrait]]) {
-      const { context, page } = await phone(browser, order[0]);
+  test('upright and on its side at ratios 3 and 2.625: the screen across the width or the height, sharp, and the page\'s buttons beside it at 44 px or more', async () => {
+    const cases = [
+      [3, [kPortrait, kLandscape]],
+      [3, [kLandscape, kPortrait]],
+      [2.625, [{ width: 412, height: 915 }, { width: 915, height: 412 }]],
+    ];
+    for (const [ratio, order] of cases) {
+      const { context, page } = await phone(browser, order[0], null, ratio);
       await page.goto(server.url);
       for (const viewport of order) {
-        const what = `${viewport.width} x ${viewport.height}${viewport === order[0] ? '' : ', turned'}`;
+        const what = `${viewport.width} x ${viewport.height} at ${ratio}${viewport === order[0] ? '' : ', turned'}`;
         await page.setViewportSize(viewport);
         const got = await expectShown(page, menuAt, what, true);
         const [left, top, cw, ch] = got.css;
         const upright = viewport.height > viewport.width;
-        // The canvas takes whole screen pixels of the 4:3 box, at most a CSS pixel less.
+        // The canvas takes the whole screen pixels of the 4:3 box, less than one fewer.
         const [boxW, boxH] = upright ? [viewport.width, viewport.width * 3 / 4] : [viewport.height * 4 / 3, viewport.height];
-        assert.ok(left === 0 && top === 0 && cw <= boxW && cw > boxW - 1 && ch <= boxH && ch > boxH - 1,
+        const near = (css, box) => css <= box + 0.01 && css * ratio > box * ratio - 1;
+        assert.ok(left === 0 && top === 0 && near(cw, boxW) && near(ch, boxH),
                   `${what}: the screen at ${got.css}, its box ${boxW} x ${boxH}`);
-        const canvas = await canvasRgb(page);
-        const shot = pngRgb(await page.screenshot());
-        let differ = 0;
-        for (let y = 0; y < canvas.h; y++) {
-          for (let x = 0; x < canvas.w; x++) {
-            const i = (y * canvas.w + x) * 3, j = (y * shot.w + x) * 3;
-            if (canvas.rgb[i] !== shot.rgb[j] || canvas.rgb[i + 1] !== shot.rgb[j + 1] || canvas.rgb[i + 2] !== shot.rgb[j + 2]) differ++;
-          }
+        // The screenshot and the canvas are read one after the other: a frame the compositor
+        // has not shown yet is looked at again.
+        let shot;
+        const crop = (w, h) => {
+          const out = Buffer.alloc(w * h * 3);
+          for (let y = 0; y < h; y++) shot.rgb.copy(out, y * w * 3, y * shot.w * 3, (y * shot.w + w) * 3);
+          return out;
+        };
+        const same = await eventually(async () => {
+          const canvas = await canvasHash(page);
+          shot = pngRgb(await page.screenshot());
+          return rgbHash(crop(canvas.w, canvas.h)) === canvas.hash;
+        }, 5000, 200);
+        if (!same) {
+          const canvas = await canvasRgb(page);
+          const differ = differingPixels(crop(canvas.w, canvas.h), canvas.rgb);
+          assert.fail(`${what}: ${differ} screen pixels are not the canvas's own (${saveRgb(`phone-${viewport.width}x${viewport.height}-${ratio}`, shot.w, shot.h, shot.rgb)})`);
         }
-        if (differ) saveRgb(`phone-${viewport.width}x${viewport.height}`, shot.w, shot.h, shot.rgb);
-        assert.equal(differ, 0, `${what}: screen pixels that are not the canvas's own`);
 
         const controls = await page.evaluate(() => {
           const screen = document.getElementById('canvas').getBoundingClientRect();
