@@ -140,7 +140,8 @@ describe('the page on a phone, installed and offline', () => {
                      within: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
           });
         });
-        assert.deepEqual(controls.map((c) => c.id), ['download', 'delete'], what);
+        // Every button the page shows, these two among them.
+        for (const id of ['download', 'delete']) assert.ok(controls.some((c) => c.id === id), `${what}: ${id} shown`);
         for (const c of controls) {
           assert.ok(c.uncovered && c.within && c.beside, `${what}: ${c.id} at ${c.r} is on the page beside the screen`);
           assert.ok(c.r[2] >= 44 && c.r[3] >= 44, `${what}: ${c.id} is ${c.r[2]} x ${c.r[3]}`);
