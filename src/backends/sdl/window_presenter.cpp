@@ -5,10 +5,7 @@
 #include <cstring>
 
 #include "backends/present/frame_convert.h"
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "host/pages.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/sdl/web/web_canvas.h"
 #endif
@@ -32,21 +29,6 @@ void copy_rect(uint8_t* to, const uint8_t* from, const ScreenRect& r) {
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx + r.x;
     std::memcpy(to + at, from + at, static_cast<std::size_t>(r.w));
   }
-}
-
-// The window surface's memory is fresh (on X11 a shared memory segment for the X server),
-// and the first picture drawn into it would fault in its pages one by one: 1,200 faults for a
-// 1280 x 960 window, more than the drawing itself costs. Asked for at once, the kernel maps
-// them in one go (Linux 5.14 and later; elsewhere, or refused, they fault in as before).
-void prefault(SDL_Surface* s) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = reinterpret_cast<uintptr_t>(s->pixels) & ~(page - 1);
-  const auto to = reinterpret_cast<uintptr_t>(s->pixels) + static_cast<uintptr_t>(s->pitch) * s->h;
-  (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)s;
-#endif
 }
 
 }  // namespace
@@ -114,7 +96,10 @@ bool WindowPresenter::prepare() {
   surface_ = SDL_GetWindowSurface(window_);
 #endif
   if (surface_ == nullptr) return false;
-  prefault(surface_);
+  // The surface's memory is fresh (on X11 a shared memory segment for the X server), and the
+  // first picture would fault its pages in one by one: 1,200 faults at 1280 x 960, which
+  // cost more than the drawing.
+  map_pages_now(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * surface_->h);
   surface_w_ = surface_->w;
   surface_h_ = surface_->h;
   scaler_.set_layout(surface_w_, surface_h_, aspect_);
