@@ -80,6 +80,9 @@ TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
 // character at a time as SDL's video starts (8 ms alone, 14.7 ms beside one idle thread).
 // The X server is stopped, so that the program waits inside that start.
 TEST_F(WindowTest, TheWindowSystemStartsWhileTheProgramIsOneThread) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer's runtime has a thread of its own from the start";
+#endif
   ::kill(xvfb.pid(), SIGSTOP);
   auto p = start({"-S"});
   test::sleep_ms(1000);
