@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "backends/present/frame_convert.h"
-#include "host/pages.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/sdl/web/web_canvas.h"
 #endif
@@ -96,10 +95,6 @@ bool WindowPresenter::prepare() {
   surface_ = SDL_GetWindowSurface(window_);
 #endif
   if (surface_ == nullptr) return false;
-  // The surface's memory is fresh (on X11 a shared memory segment for the X server), and the
-  // first picture would fault its pages in one by one: 1,200 faults at 1280 x 960, which
-  // cost more than the drawing.
-  map_pages_now(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * surface_->h);
   surface_w_ = surface_->w;
   surface_h_ = surface_->h;
   scaler_.set_layout(surface_w_, surface_h_, aspect_);
