@@ -12,7 +12,8 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 
 .PHONY: all deps deps-test deps-bench deps-fuzz deps-package build run install test goldens \
   test-asan test-tsan bench fuzz-build kit-portable fuzz fuzz-short web serve-web test-web \
-  web-figures title icon deb check-package deps-windows windows windows-zip test-windows clean
+  web-figures title icon deb check-reproducible check-package deps-windows windows windows-zip \
+  test-windows test-unsigned-char test-arm clean
 
 all: build
 
@@ -52,6 +53,27 @@ test: deps-test $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+	@$(MAKE) --no-print-directory test-unsigned-char
+
+# The tests of everything that needs no window (the SDL backend's aside) once more with char
+# unsigned, as ARM has it: a byte above 127 (é is 130) that code compares or widens as a char
+# goes wrong with one signedness or the other, and here both show without an emulator.
+UC_DIR ?= build-unsigned-char
+test-unsigned-char: deps-test
+	@[ -f $(UC_DIR)/build.ninja ] || cmake -S . -B $(UC_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS=-funsigned-char -DNIXOR_HEADLESS_TESTS=ON >/dev/null
+	cmake --build $(UC_DIR) -j $(JOBS) --target nixor_tests nixorapp-read
+	cd $(UC_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests cross-built for arm64 and armhf and run under qemu-user, and the arm64
+# program in a window against the Linux build (scripts/test-arm); ARM_ARCHES=armhf takes one.
+ARM_DIR ?= build-arm
+ARM_ARCHES ?= arm64 armhf
+test-arm: deps-test $(BUILD_DIR)/build.ninja
+	@bash scripts/install-deps arm
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests
+	@JOBS=$(JOBS) bash scripts/test-arm $(ARM_DIR) $(BUILD_DIR) $(ARM_ARCHES)
 
 # Writes the golden frames (tests/e2e/golden/) again from the program as it now draws; look
 # at the PNG files before committing them.
@@ -177,12 +199,20 @@ title:
 icon:
 	python3 tools/icon/make_icon.py assets/icon --cpp src/backends/sdl/window_icon.cpp
 
-# The Debian package, nixorapp_<version>_<arch>.deb here (scripts/make-deb says how).
+# The Debian source and binary packages, built by dpkg-buildpackage in build-deb/ from an
+# orig tarball made from git; the .deb is copied here (scripts/make-deb says how).
+# ARCH=arm64 or ARCH=armhf cross-builds for that Debian architecture (in build-deb-ARCH/),
+# with Debian's cross compilers and SDL2's development package of that architecture.
 deb: deps-package
-	@JOBS=$(JOBS) bash scripts/make-deb .
+	@JOBS=$(JOBS) ARCH=$(ARCH) bash scripts/make-deb .
 
-# Every file installed around the program passes its format's validator, the package passes
-# lintian, and the package unpacked into a throw-away root runs (a test under Xvfb).
+# The Debian packages built twice, in two folders at two times, must be the same bytes.
+check-reproducible: deps-package
+	@bash scripts/check-reproducible deb
+
+# Every file installed around the program passes its format's validator, the source and
+# binary packages pass lintian, and the package unpacked into a throw-away root runs (a test
+# under Xvfb, and the package's autopkgtest).
 check-package: deps-package deps-test $(BUILD_DIR)/build.ninja
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixor_window_tests
@@ -226,4 +256,5 @@ test-windows: deps-test windows-zip $(BUILD_DIR)/build.ninja
 	bash scripts/test-windows $(WIN_DIR) $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WIN_DIR) $(UC_DIR) $(ARM_DIR) \
+	  build-deb build-deb-* build-repro

@@ -11,6 +11,10 @@
 #   CPU per typed key, CPU while the pointer moves at 125 Hz, key-to-frame latency, idle CPU of
 #   program plus sound server. RUNS (default 11) starts each; MEASURE_S (default 10) seconds
 #   of idle; FIGURES_ARGS passes further options (e.g. --scales 2).
+# - bench/first_frame.py: the first frame alone, the program and the bare SDL2 window-surface
+#   peer started in turn within every repetition (RUNS, default 21), at the default window and
+#   scale 1, with each step of the start (FIRST_FRAME_OTHERS: other nixorapp binaries, e.g.
+#   the build before a change, in the same run).
 # - bench/form_open_4k.py: a form opened at 3840 x 2160 fullscreen under openbox, 4:3 and
 #   square: CPU, key to first change, updates, CPU per megapixel handed over (FORM_4K_OTHERS:
 #   other nixorapp binaries measured in the same run, interleaved).
@@ -29,6 +33,10 @@ python=/usr/bin/python3
 echo "== presentation, as users run it (tables: $build/figures.md)"
 # shellcheck disable=SC2086
 "$python" "$here/bench/present_figures.py" "$build" --markdown "$build/figures.md" ${FIGURES_ARGS:-}
+
+echo "== the first frame, interleaved with the SDL2 surface peer"
+# shellcheck disable=SC2086
+"$python" "$here/bench/first_frame.py" "$build" ${FIRST_FRAME_OTHERS:-} --stages
 
 echo "== a form opening at 4K fullscreen, 4:3 and square (under openbox)"
 "$python" "$here/bench/form_open_4k.py" "$build" ${FORM_4K_OTHERS:-}

@@ -5,3 +5,10 @@ mergeInto(LibraryManager.library, {
   nixor_sdl_js_deps: function () {},
   nixor_sdl_js_deps__deps: ['$autoResumeAudioContext', '$dynCall'],
 });
+// SDL gives the window's title to the document (SDL_CreateWindow, SDL_SetWindowTitle), which
+// would rename the page in its tab, its history entry, a bookmark and an installed page's
+// window; the page keeps its own title (index.html) instead.
+mergeInto(LibraryManager.library, {
+  emscripten_set_window_title__sig: 'vi',
+  emscripten_set_window_title: function (title) {},
+});

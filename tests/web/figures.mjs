@@ -1,6 +1,7 @@
 // The browser build's figures (not a test; `make web-figures`): the page's size raw and
-// gzipped, the time from navigation to the first presented frame (the menu) in headless
-// Chromium, the CPU the tab uses while the menu waits for a key, and the CPU of all the
+// gzipped (every file of its folder), the time from navigation to the first presented frame
+// (the menu) in headless Chromium, in a desktop window and on a phone (390 x 844 at ratio 3,
+// mobile emulation), the CPU the tab uses while the menu waits for a key, and the CPU of all the
 // browser's processes per key typed into a form, beside a minimal page that puts one
 // 640 x 350 picture on its canvas per key. OTHER_WEB_DIR: another build of the page (an
 // older one, for a before/after), measured in the same browser, typing interleaved.
@@ -9,7 +10,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, newPage, serve, webDir } from './support.mjs';
 
-const files = ['index.html', 'keyboard.js', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL'];
+const files = fs.readdirSync(webDir).sort();
 let raw = 0, gz = 0;
 for (const f of files) {
   const bytes = fs.readFileSync(path.join(webDir, f));
@@ -24,25 +25,29 @@ console.log(`${'page'.padEnd(14)} ${String(raw).padStart(8)} B raw ${String(gz).
 const server = await serve();
 const browser = await launch();
 const runs = Number(process.env.RUNS || 7);
-const times = [];
-for (let i = 0; i < runs; i++) {
-  const { context, page } = await newPage(browser);
-  // SDL hands each presented frame to the canvas with putImageData; the first is the menu.
-  await context.addInitScript(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
-      return put.apply(this, args);
-    };
-  });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.firstFrameMs !== undefined, null, { timeout: 30000 });
-  times.push(await page.evaluate(() => window.firstFrameMs));
-  await context.close();
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+for (const [where, options] of [['desktop window 900 x 600', null], ['phone 390 x 844 at ratio 3', phone]]) {
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const context = options ? await browser.newContext(options) : (await newPage(browser)).context;
+    const page = context.pages()[0] || await context.newPage();
+    // SDL hands each presented frame to the canvas with putImageData; the first is the menu.
+    await context.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.firstFrameMs !== undefined, null, { timeout: 30000 });
+    times.push(await page.evaluate(() => window.firstFrameMs));
+    await context.close();
 }
 times.sort((a, b) => a - b);
-console.log(`navigation to the first menu frame: median ${times[runs >> 1].toFixed(0)} ms ` +
+console.log(`navigation to the first menu frame, ${where}: median ${times[runs >> 1].toFixed(0)} ms ` +
             `(${runs} runs, ${times[0].toFixed(0)}-${times[runs - 1].toFixed(0)} ms)`);
+}
 
 // The tab's CPU while the menu waits: every Chromium process's CPU time over the interval,
 // from the browser's own process table.

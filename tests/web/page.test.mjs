@@ -129,12 +129,16 @@ describe('nixorapp in the browser', () => {
   speechTests(() => ({ server, browser }));
 
   test('the page folder holds the page alone, the folder a group copies to its web server', () => {
-    assert.deepEqual(fs.readdirSync(webDir).sort(), ['NIXORAPP.OVL', 'index.html', 'keyboard.js', 'nixorapp.js', 'nixorapp.wasm']);
+    assert.deepEqual(fs.readdirSync(webDir).sort(), [
+      'NIXORAPP.OVL', 'index.html', 'keyboard.js', 'manifest.webmanifest', 'nixorapp-192.png', 'nixorapp-32.png', 'nixorapp-512.png',
+      'nixorapp-maskable-192.png', 'nixorapp.js', 'nixorapp.wasm', 'sw.js']);
   });
 
+  // Everything a visitor's browser may load: the page, the program, the title picture, the
+  // manifest with its icons and the service worker.
   test('the whole page stays within 1.5 MB and 400 KB gzipped', () => {
     let raw = 0, gz = 0;
-    for (const f of ['index.html', 'keyboard.js', 'nixorapp.js', 'nixorapp.wasm', 'NIXORAPP.OVL']) {
+    for (const f of fs.readdirSync(webDir)) {
       const bytes = fs.readFileSync(path.join(webDir, f));
       raw += bytes.length;
       gz += zlib.gzipSync(bytes, { level: 9 }).length;

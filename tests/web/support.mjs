@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export const webDir = process.env.NIXOR_WEB_DIR || path.resolve('../../build-web/page');
@@ -14,11 +15,13 @@ export const sourceDir = path.resolve(import.meta.dirname ?? path.dirname(new UR
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.OVL': 'application/octet-stream',
+  '.OVL': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// A static server for the page on 127.0.0.1, on a port of the system's choosing.
-export async function serve(dir = webDir) {
+// A static server for the page on 127.0.0.1, on a port of the system's choosing or the given
+// one (the same site again after a stop). `close` stops it and drops the browser's open
+// connections, as a server gone away does.
+export async function serve(dir = webDir, port = 0) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -30,8 +33,9 @@ export async function serve(dir = webDir) {
                          'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(res);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  const at = server.address().port;
+  return { url: `http://127.0.0.1:${at}/`, port: at, close: () => { server.close(); server.closeAllConnections(); } };
 }
 
 function chromiumPath() {
@@ -178,4 +182,41 @@ export function saveRgb(name, w, h, rgb) {
   fs.mkdirSync(out, { recursive: true });
   fs.writeFileSync(path.join(out, name + '.ppm'), Buffer.concat([Buffer.from(`P6\n${w} ${h}\n255\n`), rgb]));
   return path.join(out, name + '.ppm');
+}
+
+// The pixels of a PNG as RGB bytes (8 bits a channel, RGB or RGBA, not interlaced: what
+// Chromium's screenshots are).
+export function pngRgb(png) {
+  let pos = 8, w = 0, h = 0, channels = 0;
+  const idat = [];
+  while (pos < png.length) {
+    const n = png.readUInt32BE(pos);
+    const tag = png.toString('latin1', pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + n);
+    if (tag === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error('an unread PNG kind');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (tag === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + n;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = w * channels;
+  const rgb = Buffer.alloc(w * h * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; y++) {
+    const f = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      line[i] += f === 1 ? a : f === 2 ? b : f === 3 ? (a + b) >> 1 : f === 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c) : 0;
+    }
+    for (let x = 0; x < w; x++) line.copy(rgb, (y * w + x) * 3, x * channels, x * channels + 3);
+    prev = line;
+  }
+  return { w, h, rgb };
 }

@@ -7,6 +7,8 @@ Writes into OUTDIR
   nixorapp.svg              the scalable icon
   nixorapp-N.png            N = 16, 32, 48, 64, 128, 256 (the hicolor theme's sizes)
   nixorapp.ico              16, 24, 32 and 48 as 32-bit bitmaps and 256 as PNG, for Windows
+  nixorapp-192.png, nixorapp-512.png and nixorapp-maskable-192.png
+                            the browser page's icons (its web app manifest, web/)
 and with --cpp a C++ source holding the 48 x 48 RGBA pixels for the window icon.
 
 The letter is the title's own N (tools/title/make_title.py: the same strokes, slant and chrome
@@ -39,6 +41,10 @@ EGA = title.EGA
 UNIT = 256.0          # the emblem is designed on a 256 x 256 grid
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
 ICO_SIZES = (16, 24, 32, 48, 256)
+# The sizes a web app manifest needs (the launcher's and the splash screen's); the browser
+# page counts every byte of them, so there are no more.
+WEB_SIZES = (192, 512)
+MASKABLE_SIZE = 192
 WINDOW_ICON_SIZE = 48
 
 
@@ -462,6 +468,22 @@ def cpp_text(rows):
             "%s\n};\n\n}  // namespace nixor\n" % (size, size, "\n".join(lines)))
 
 
+def maskable(size):
+    """The emblem on black, within the middle circle of 80 % of the icon that a launcher's
+    mask (a circle, a squircle, a rounded square) never cuts: the tile's rounded corner at
+    (h - r) * sqrt(2) + r from the centre, with h = 120 and r = 40 of 256 units, must stay
+    inside 0.4 of the size, so the emblem is drawn at two thirds of it."""
+    inner = size * 2 // 3
+    assert (120 - 40) * math.sqrt(2) + 40 <= 0.4 * size * UNIT / inner
+    rows = rasterise(inner, samples_for(inner))
+    off = (size - inner) // 2
+    out = [[(0, 0, 0, 255)] * size for _ in range(size)]
+    for y, row in enumerate(rows):
+        for x, (r, g, b, a) in enumerate(row):
+            out[off + y][off + x] = (round(r * a / 255), round(g * a / 255), round(b * a / 255), 255)
+    return out
+
+
 def samples_for(size):
     # Enough samples per pixel that gradients and edges come out smooth at every size.
     return 16 if size <= 32 else 8 if size <= 64 else 4 if size <= 128 else 3
@@ -476,11 +498,13 @@ def main(argv):
         cpp = argv[3]
     os.makedirs(outdir, exist_ok=True)
     images = {}
-    for size in sorted(set(PNG_SIZES) | set(ICO_SIZES)):
+    for size in sorted(set(PNG_SIZES) | set(ICO_SIZES) | set(WEB_SIZES)):
         images[size] = rasterise(size, samples_for(size))
-    for size in PNG_SIZES:
+    for size in PNG_SIZES + WEB_SIZES:
         with open(os.path.join(outdir, "nixorapp-%d.png" % size), "wb") as f:
             f.write(png_bytes(images[size]))
+    with open(os.path.join(outdir, "nixorapp-maskable-%d.png" % MASKABLE_SIZE), "wb") as f:
+        f.write(png_bytes(maskable(MASKABLE_SIZE)))
     with open(os.path.join(outdir, "nixorapp.ico"), "wb") as f:
         f.write(ico_bytes([(s, images[s]) for s in ICO_SIZES]))
     with open(os.path.join(outdir, "nixorapp.svg"), "w", encoding="utf-8") as f:

@@ -79,6 +79,12 @@ void SdlAudio::run_worker(const std::shared_ptr<Worker>& shared) {
   w.answer_known = true;
   w.has_output = has_output;
   w.changed.notify_all();
+  if (w.wake_with_answer) {
+    // A tone waits for the driver: the event wait, perhaps asleep with no deadline, opens it.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+  }
   for (;;) {
     w.changed.wait(lock, [&w] { return !w.to_close.empty() || w.stopping; });
     if (w.to_close.empty()) break;
@@ -103,11 +109,13 @@ bool SdlAudio::open_audio(AudioSource& source) {
   if (off_) return true;
   if (source_ != nullptr) return true;
   start();
-  {
-    std::unique_lock<std::mutex> lock(worker_->mutex);
-    worker_->changed.wait(lock, [this] { return worker_->answer_known; });
+  if (!threaded_) {
     if (!worker_->has_output) return false;
   }
+  // With the driver starting on the audio thread the answer is not waited for: the menu
+  // would wait for it (4.7 ms on PulseAudio, for ever behind a server that does not answer).
+  // The first tone opens the output once the driver is there (open_if_answered); without
+  // an output device the tunes keep their time in silence.
   source_ = &source;
   silent_since_ms_.store(0);
   if (audio_platform::closes_in_silence()) return true;
@@ -183,7 +191,7 @@ void SdlAudio::close_audio() {
   }
   device_id_ = 0;
   source_ = nullptr;
-  started_ = threaded_ = false;
+  started_ = threaded_ = answered_ = has_output_ = false;
   worker_ = std::make_shared<Worker>();
 }
 
@@ -201,10 +209,43 @@ void SdlAudio::unlock_audio() {
     return;
   }
   if (source_ == nullptr || source_->silent()) return;
+  if (!driver_answered()) {
+    // The driver is still starting: the audio thread wakes the event wait with its answer,
+    // and the output opens then with this tone, from its first sample.
+    return;
+  }
   // The first tone after a silence opens a stream whose first buffer it is (a few
   // milliseconds with PulseAudio and ALSA). If it cannot, this tone stays unheard and the
   // next one tries.
-  open_device();
+  if (has_output_) open_device();
+}
+
+bool SdlAudio::driver_answered() {
+  if (answered_) return true;
+  if (!threaded_) {
+    answered_ = true;
+    has_output_ = worker_->has_output;
+    return true;
+  }
+  const std::lock_guard<std::mutex> lock(worker_->mutex);
+  if (!worker_->answer_known) {
+    worker_->wake_with_answer = true;
+    return false;
+  }
+  answered_ = true;
+  has_output_ = worker_->has_output;
+  return true;
+}
+
+void SdlAudio::open_if_answered() {
+  if (device_id_ != 0 || source_ == nullptr || answered_ || !threaded_) return;
+  {
+    const std::lock_guard<std::mutex> lock(worker_->mutex);
+    // Only a tone that came before the answer waits for it.
+    if (!worker_->wake_with_answer) return;
+  }
+  if (!driver_answered()) return;
+  if (has_output_ && !source_->silent()) open_device();
 }
 
 uint64_t SdlAudio::idle_close_due_ms() const {

@@ -14,9 +14,12 @@
 // ahead) asks a new stream for one buffer and then for nothing until those have passed; SDL's
 // close of such a stream waits for that request.
 //
-// SDL's audio driver starts on a thread of its own while the window comes up (start), so
-// that the first picture never waits for the sound system: a PulseAudio connection takes a
-// few milliseconds. The streams close on that thread too: SDL's close waits two buffers
+// SDL's audio driver starts on a thread of its own while the window comes up (start), and
+// nothing waits for it but a tone, so that the first picture never waits for the sound
+// system: a PulseAudio connection takes a few milliseconds (the menu came 4.7 ms later when
+// the sound set-up waited for it), and a server that accepts but never answers would hold
+// it for ever. A tone asked for before the driver is there opens the output when it is, from
+// the tone's first sample (open_if_answered). The streams close on that thread too: SDL's close waits two buffers
 // (42 ms) for the driver to drain, and a tone asked for meanwhile opens its own stream beside
 // the closing one (drivers that have a single output wait for the close). At the end the
 // program waits for those closes only kEndWaitMs: a PulseAudio stream that has not yet been
@@ -53,8 +56,9 @@ class SdlAudio final : public AudioOutput {
   // Starts SDL's audio driver; on a thread of its own where threads exist. Call it once SDL's
   // video is up (hints are then no longer being changed). Opens no output.
   void start();
-  // Takes the started driver's answer (waiting for it): false, quietly, when there is no
-  // audio device. Opens no output: the first tone does. Open already, it answers true.
+  // Opens no output: the first tone does. Where the driver starts on a thread of its own
+  // its answer is not waited for, and this is true; otherwise false, quietly, when there is
+  // no audio device. Open already, it answers true.
   bool open_audio(AudioSource& source) override;
   void close_audio() override;
   // Whether the last close_audio() may have left a thread inside SDL: ours (a driver start or
@@ -65,6 +69,10 @@ class SdlAudio final : public AudioOutput {
   void lock_audio() override;
   // Opens an output when none is open and the source now has sound.
   void unlock_audio() override;
+
+  // Opens the output for a tone that was asked for before the driver had started, once it
+  // has (the audio thread then wakes the event wait). Never waits.
+  void open_if_answered();
 
   // The moment, on the host's monotonic clock, at which the output may be closed for
   // silence; 0 while none is due (closed already, or not silent).
@@ -81,6 +89,7 @@ class SdlAudio final : public AudioOutput {
     std::condition_variable changed;
     bool answer_known = false;      // the driver's start has ended
     bool has_output = false;        // and there is an output device
+    bool wake_with_answer = false;  // a tone waits for the start: its end wakes the event wait
     bool driver_started = false;    // SDL_AudioInit succeeded: SDL_AudioQuit undoes it
     std::deque<unsigned> to_close;  // outputs handed to the thread
     bool closing = false;           // it is closing one now
@@ -98,7 +107,13 @@ class SdlAudio final : public AudioOutput {
   // Pauses the output (it pulls nothing more) and hands it to the audio thread to close.
   void hand_over_output();
 
+  // Whether the driver's start has ended (has_output_ then says whether there is an output
+  // device); never waits. False with a tone's wake asked for.
+  bool driver_answered();
+
   bool off_ = false;
+  bool answered_ = false;
+  bool has_output_ = false;
   bool started_ = false;  // start() was called
   unsigned device_id_ = 0;
   AudioSource* source_ = nullptr;  // from open_audio() to close_audio()

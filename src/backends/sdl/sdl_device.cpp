@@ -169,7 +169,8 @@ bool SdlDevice::can_show_screen() {
   g_sdl_events_ready.store(true);
   set_quit_waker(&wake_event_wait);
   WindowPresenter::prefer_plain_surface();
-  // The sound driver starts while the window comes up; the sound set-up collects its answer.
+  // The sound driver starts while the window comes up and the menu is drawn; nothing waits
+  // for it but a tone (sdl_audio.h).
   audio_.start();
   return true;
 }
@@ -476,6 +477,7 @@ void SdlDevice::wait_events(uint64_t deadline_ms, std::vector<HostEvent>& out) {
       show_picture();
       now = now_ms();
     }
+    audio_.open_if_answered();
     audio_.close_if_idle(now);
     now = now_ms();
     SDL_Event e;

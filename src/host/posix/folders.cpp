@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +27,21 @@ std::string without_trailing_slashes(std::string path) {
 
 // The XDG_DOCUMENTS_DIR line of user-dirs.dirs. xdg-user-dirs writes each folder as a quoted
 // "$HOME/..." or an absolute "/..." path, with backslash escapes; anything else is ignored.
+// Read with stdio rather than a stream: the streams' locale machinery would be the largest
+// part of the browser build's program for this one small file.
 std::string documents_from_user_dirs(const std::string& config_file, const std::string& home) {
-  std::ifstream in(config_file);
-  std::string line;
+  std::FILE* in = std::fopen(config_file.c_str(), "r");
+  if (in == nullptr) return {};
+  std::string text;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+  std::fclose(in);
   constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
-  while (std::getline(in, line)) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
     std::size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line.compare(i, kKey.size(), kKey) != 0) continue;
     i += kKey.size();

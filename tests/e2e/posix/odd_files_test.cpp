@@ -38,46 +38,50 @@ constexpr uint64_t kGiB = uint64_t{1} << 30;
 
 class OddAppFile : public test::TempDirTest {};
 
-// A file past the 4 GiB mark (sparse, so the test needs no disk for it): the application
-// goes after its last byte, which 32-bit offsets could not reach.
-TEST_F(OddAppFile, ASparseFileLargerThanFourGibIsAppendedTo) {
-  const std::string tail = "end of an old run\r\n";
-  const uint64_t hole = 4 * kGiB + 12345;
-  {
-    const int fd = ::open("NIXOR.APP", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    if (::ftruncate(fd, static_cast<off_t>(hole)) != 0) {
+// Files past the 2 GiB and the 4 GiB marks (sparse, so the test needs no disk for them): the
+// application goes after the last byte, which a signed or an unsigned 32-bit offset could not
+// reach (armhf's off_t without _FILE_OFFSET_BITS=64). The test makes and reads the file with
+// 64-bit offsets whatever the build's off_t, so that only the program's own can fail.
+TEST_F(OddAppFile, ASparseFileLargerThanTwoOrFourGibIsAppendedTo) {
+  for (const uint64_t hole : {2 * kGiB + 12345, 4 * kGiB + 12345}) {
+    SCOPED_TRACE(hole);
+    const std::string tail = "end of an old run\r\n";
+    {
+      const int fd = ::open("NIXOR.APP", O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0644);
+      ASSERT_GE(fd, 0);
+      if (::ftruncate64(fd, static_cast<off64_t>(hole)) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "this file system holds no file of " << hole << " bytes";
+      }
+      ASSERT_EQ(::pwrite64(fd, tail.data(), tail.size(), static_cast<off64_t>(hole)),
+                static_cast<ssize_t>(tail.size()));
       ::close(fd);
-      GTEST_SKIP() << "this file system holds no file of more than 4 GiB";
     }
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(hole)),
-              static_cast<ssize_t>(tail.size()));
-    ::close(fd);
-  }
-  const auto uni = numbered("u", 11), artist = numbered("a", 5);
-  HeadlessDevice dev;
-  dev.wait(100).keys("a");
-  type_answers(dev, uni);
-  type_answers(dev, artist);
-  dev.wait(300).keys("q");
-  const test::RunResult run = test::run_headless(dev);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.substr(run.out.size() - std::string(kCreditLines).size()), kCreditLines);
+    const auto uni = numbered("u", 11), artist = numbered("a", 5);
+    HeadlessDevice dev;
+    dev.wait(100).keys("a");
+    type_answers(dev, uni);
+    type_answers(dev, artist);
+    dev.wait(300).keys("q");
+    const test::RunResult run = test::run_headless(dev);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(run.out.size() - std::string(kCreditLines).size()), kCreditLines);
 
-  const std::string added = test::universal_section(uni) + banner("ARTIST APPLICATION") +
-                            answer_lines(test::kArtistLabels, artist);
-  const uint64_t old_size = hole + tail.size();
-  ASSERT_EQ(fs::file_size("NIXOR.APP"), old_size + added.size());
-  std::string back(tail.size() + added.size(), '\0');
-  const int fd = ::open("NIXOR.APP", O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::pread(fd, back.data(), back.size(), static_cast<off_t>(hole)),
-            static_cast<ssize_t>(back.size()));
-  std::array<char, 4096> head{};
-  ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
-  ::close(fd);
-  EXPECT_EQ(back, tail + added);
-  EXPECT_EQ(std::string(head.data(), head.size()), std::string(head.size(), '\0'));
+    const std::string added = test::universal_section(uni) + banner("ARTIST APPLICATION") +
+                              answer_lines(test::kArtistLabels, artist);
+    const uint64_t old_size = hole + tail.size();
+    ASSERT_EQ(fs::file_size("NIXOR.APP"), old_size + added.size());
+    std::string back(tail.size() + added.size(), '\0');
+    const int fd = ::open("NIXOR.APP", O_RDONLY | O_LARGEFILE);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pread64(fd, back.data(), back.size(), static_cast<off64_t>(hole)),
+              static_cast<ssize_t>(back.size()));
+    std::array<char, 4096> head{};
+    ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    ::close(fd);
+    EXPECT_EQ(back, tail + added);
+    EXPECT_EQ(std::string(head.data(), head.size()), std::string(head.size(), '\0'));
+  }
 }
 
 // The file is deleted after three answers of the universal form, and later, after two

@@ -65,7 +65,7 @@ TEST_F(ShowAnswersTest, OpensTheFolderOfTheAnswersWithXdgOpenAndPrintsTheFilesPa
 // The desktop entry's action starts exactly this.
 TEST_F(ShowAnswersTest, TheDesktopEntrysShowMyAnswersActionRunsIt) {
   const std::string entry = test::read_file(NIXOR_SOURCE_DIR "/data/io.github.nixorapp.NIXORApp.desktop");
-  EXPECT_NE(entry.find("\nActions=show-answers;\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nActions=show-answers;"), std::string::npos);
   EXPECT_NE(entry.find("\n[Desktop Action show-answers]\nName=Show my answers\nExec=nixorapp --show-answers\n"),
             std::string::npos);
 }

@@ -62,6 +62,30 @@ TEST_F(FormsWindowTest, AnArtistApplicationTypedIntoTheWindowIsWrittenByteForByt
                                               answer_lines(kArtistLabels, artist_typed));
 }
 
+// Dead keys compose through the input method that SDL's video opens at its start (libX11's
+// Compose table): an accent key and then the letter give the accented letter, which is kept
+// in code page 437; in a UTF-8 locale and in the plain C one. (Without the Compose table,
+// XCOMPOSEFILE=/dev/null, the accent keys give nothing.)
+TEST_F(FormsWindowTest, ADeadKeyAndALetterGiveTheAccentedLetter) {
+  ASSERT_EQ(map_keysyms(xvfb.display(), "dead_acute dead_diaeresis"), 0);
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    test::write_file("NIXOR.APP", "");
+    auto prog = std::make_unique<Process>(
+        std::vector<std::string>{NIXOR_BINARY, "--scale=1", "--square-pixels"}, dir_,
+        env({{"LC_ALL", locale}}));
+    ASSERT_TRUE(find(*prog)) << prog->err();
+    focus();
+    ASSERT_TRUE(open_form("a"));
+    key("Z dead_acute e dead_diaeresis u Return");
+    EXPECT_TRUE(eventually([&] { return read_file("NIXOR.APP") == heading_block() + line("Handle : Z\x82\x81"); },
+                           10000))
+        << read_file("NIXOR.APP");
+    prog->signal(SIGTERM);
+    EXPECT_EQ(prog->wait(10000), 0);
+  }
+}
+
 // Killed without warning after three answers, the program has already put them in the file.
 TEST_F(FormsWindowTest, AKillAfterThreeAnswersLeavesThemInTheFile) {
   auto prog = start_and_focus();

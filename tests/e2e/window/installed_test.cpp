@@ -140,7 +140,7 @@ TEST_F(InstalledTest, TheDebianPackageRunsFromAnyFolderWithItsTitlePicture) {
                 dir_ + "/work", {});
   EXPECT_EQ(test::read_file(dir_ + "/work/NIXOR.APP"), expected_file());
   // The reader beside it reads the answer back.
-  ASSERT_EQ(test::run_command("cd '" + dir_ + "/work' && '" + root + "/usr/games/nixorapp-read' --csv", &out), 0);
+  ASSERT_EQ(test::run_command("cd '" + dir_ + "/work' && '" + root + "/usr/bin/nixorapp-read' --csv", &out), 0);
   EXPECT_NE(out.find("\r\n1,"), std::string::npos) << out;
   EXPECT_NE(out.find(",vga,yes,Inst,Ada,"), std::string::npos) << out;
 }

@@ -190,6 +190,58 @@ TEST_F(PulseAudioTest, ABeepAtAnyMomentAfterTheStartSoundsAsPromptlyAsOneLater) 
   }
 }
 
+// The menu does not wait for the sound server: one that accepts the connection and then
+// holds it (a hung server, or one late by a second) keeps neither the menu nor the keys
+// waiting. A beep asked for while the server is still silent sounds whole once the server
+// answers; behind the hung one the program carries on without it and ends as usual.
+TEST_F(PulseAudioTest, TheMenuAndTheKeysWaitForNoSoundServer) {
+  raw_ = dir_ + "/monitor.raw";
+  ASSERT_TRUE(pulse_->start_recording(raw_));
+  // The relay passes bytes only, not the memory the client would share with the server.
+  const std::string client_conf = dir_ + "/client.conf";
+  test::write_file(client_conf, "enable-shm = no\nenable-memfd = no\n");
+  // The peer: the menu of a run that asks no sound server (-S).
+  started_ = std::chrono::steady_clock::now();
+  auto quiet = start({"-S"});
+  ASSERT_TRUE(menu_ready(*quiet)) << quiet->err();
+  const int quiet_menu_ms = wait_until_ms_after_start(0);
+  key("q");
+  EXPECT_EQ(quiet->wait(20000), 0) << quiet->err();
+  for (const int hold_ms : {-1, 1000}) {
+    SCOPED_TRACE(hold_ms < 0 ? "a server that never answers" : "a server that answers 1000 ms late");
+    const std::string held = dir_ + "/held-" + std::to_string(hold_ms + 1);
+    test::Process relay({"/usr/bin/python3", NIXOR_SOURCE_DIR "/tests/support/posix/held_socket.py", held,
+                         pulse_->server().substr(5), std::to_string(hold_ms)},
+                        dir_, {});
+    ASSERT_TRUE(test::eventually([&] { return relay.out() == "ready\n"; }, 5000)) << relay.err();
+    started_ = std::chrono::steady_clock::now();
+    auto prog = start({}, {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", "unix:" + held},
+                           {"PULSE_CLIENTCONFIG", client_conf}});
+    test::Process& p = *prog;
+    ASSERT_TRUE(menu_ready(p)) << p.err();
+    const int menu_ms = wait_until_ms_after_start(0);
+    // libpulse gives up on a server that does not answer after 30 s: a menu that waited
+    // came then, and 1000 ms late behind the late one.
+    EXPECT_LT(menu_ms, quiet_menu_ms + (kTimesHold ? 500 : 10000)) << "the menu waited for the sound server";
+    const std::size_t beep_key = key_at_sample("b");
+    test::sleep_ms(hold_ms < 0 ? 300 : hold_ms + 600);
+    // The key after the beep is read: nothing waits for the server.
+    key("q");
+    EXPECT_EQ(p.wait(20000), 0) << p.err();
+    EXPECT_EQ(p.out(), test::closing_lines(dir_));
+    const std::vector<test::Burst> bursts = bursts_from(beep_key);
+    std::printf("%s: menu %d ms after the start (with -S: %d ms), %zu burst(s) after the key\n",
+                hold_ms < 0 ? "hung server" : "late server", menu_ms, quiet_menu_ms, bursts.size());
+    if (hold_ms < 0) {
+      EXPECT_TRUE(bursts.empty());
+      continue;
+    }
+    ASSERT_GE(bursts.size(), 1u) << "the beep asked for before the server answered was not heard";
+    EXPECT_NEAR(bursts[0].length_ms(kRateHz), 220.0, 5.0);
+    EXPECT_NEAR(bursts[0].frequency_hz(kRateHz), 65.0, 1.5);
+  }
+}
+
 // Quit right after a beep: the beep has sounded up to the quit, and the exit waits for no
 // sound output (the run without sound is the peer). Also with a recorder that has only just
 // connected: the sink then renders two seconds ahead and plays nothing new until those have

@@ -75,6 +75,27 @@ TEST_F(WindowTest, CloseRequestAndSignalsEndItCleanly) {
   }
 }
 
+// The window system starts while the program is still a single thread: glibc's stdio locks
+// every character it reads once a second thread exists, and libX11 reads the Compose file a
+// character at a time as SDL's video starts (8 ms alone, 14.7 ms beside one idle thread).
+// The X server is stopped, so that the program waits inside that start.
+TEST_F(WindowTest, TheWindowSystemStartsWhileTheProgramIsOneThread) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer's runtime has a thread of its own from the start";
+#endif
+  ::kill(xvfb.pid(), SIGSTOP);
+  auto p = start({"-S"});
+  test::sleep_ms(1000);
+  std::string tasks;
+  test::run_command("ls /proc/" + std::to_string(p->pid()) + "/task | wc -l", &tasks);
+  ::kill(xvfb.pid(), SIGCONT);
+  EXPECT_EQ(std::stoi(tasks), 1) << "threads while SDL's video starts";
+  ASSERT_TRUE(menu_ready(*p)) << p->err();
+  key("Escape");
+  EXPECT_EQ(p->wait(20000), 0);
+  EXPECT_EQ(p->out(), test::closing_lines(dir_));
+}
+
 // However late the X server reads the close request, the program hears of it: here the
 // server is stopped from the moment the request is sent until its sender waits for an
 // answer, or, if the sender never waits, until it has gone (support/posix/stalled_server.py).

@@ -3,8 +3,11 @@
 // the clearing must wait for a wake under way. Each case runs in a forked child: watching
 // is for the whole process, and a request ends it kQuitGraceMs later, with status 0 (which
 // is why success is reported with another number).
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,29 @@ TEST(QuitSignals, ClearingTheWakerWaitsForAWakeUnderWay) {
   });
   EXPECT_NE(result, 2) << "set_quit_waker(nullptr) returned while the wake was running";
   EXPECT_EQ(result, kPassed);
+}
+
+// No thread watches until the first waker is set (the window system starts before it): a
+// request that comes before, on any thread, still sets the flag, breaks the main thread's
+// wait and ends the run with status 0 after the grace period.
+TEST(QuitSignals, ARequestBeforeAnyWakerIsSetStillEndsTheRun) {
+  const int result = test::in_child([] {
+    watch_quit_signals();
+    int fds[2];
+    if (pipe(fds) != 0) return 1;
+    // From another thread, which takes the signal itself if the kernel so chooses.
+    std::thread([] {
+      test::sleep_ms(100);
+      ::kill(::getpid(), SIGTERM);
+    }).detach();
+    pollfd p{fds[0], POLLIN, 0};
+    const int polled = poll(&p, 1, 10000);
+    if (polled != -1 || errno != EINTR) return 2;
+    if (!quit_signal_arrived()) return 3;
+    test::sleep_ms(static_cast<int>(kQuitGraceMs) + 5000);
+    return 4;  // the grace period did not end the run
+  });
+  EXPECT_EQ(result, 0) << "2: the wait went on, 3: no flag, 4: no end after the grace period";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ import sys
 
 from Xlib import XK, display
 
+# The dead keys are in the XKB group, which python-xlib does not load by itself.
+XK.load_keysym_group("xkb")
 d = display.Display()
 first = d.display.info.min_keycode
 count = d.display.info.max_keycode - first + 1

@@ -59,7 +59,10 @@ TEST_F(SdlAudioTest, StandardErrorStaysTheProgramsWhileTheDriverStarts) {
     ::close(connection);  // the server goes away: the driver gives up
     ::close(listener);
     NoSound source;
-    return audio.open_audio(source) ? 6 : 0;
+    // The set-up answers at once, whatever the driver's answer: the first tone asks for it.
+    if (!audio.open_audio(source)) return 6;
+    audio.close_audio();
+    return 0;
   });
   EXPECT_EQ(code, 0);
   EXPECT_NE(test::read_file(err_path).find("a line of the main thread\n"), std::string::npos)
