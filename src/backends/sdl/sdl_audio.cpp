@@ -167,7 +167,9 @@ void SdlAudio::hand_over_output() {
 }
 
 void SdlAudio::close_audio() {
-  left_running_ = false;
+  // left_running_ is never cleared: once a thread may be inside SDL it stays there, and a
+  // second close (the kit's at the end of the run, then the device's own) must still keep
+  // SDL_Quit away from it.
   if (threaded_) {
     if (device_id_ != 0) hand_over_output();
     Worker& w = *worker_;
@@ -175,16 +177,14 @@ void SdlAudio::close_audio() {
     w.stopping = true;
     w.changed.notify_all();
     const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.ended; });
-    const bool quit_driver = ended && w.driver_started;
-    // SDL's own threads of a started driver (PulseAudio's hot-plug watcher among them) may
-    // still read its hints after the driver's quit, and a close may still be under way:
-    // ThreadSanitizer caught SDL_Quit freeing a hint under both. SDL is then left to the
-    // process's end, which follows at once.
+    // A driver started here is never quit: SDL 2.26's SDL_AudioQuit frees the device list
+    // before it stops PulseAudio's hot-plug watcher, which may be adding a device to that
+    // list at that moment, and SDL_Quit frees the hints that thread reads (ThreadSanitizer
+    // caught both). Nor while a close is still waiting for its stream: SDL_AudioQuit would
+    // close that output a second time. The output itself is closed already; the driver and
+    // its threads are left to the process's end, which follows at once.
     left_running_ = !ended || w.driver_started;
     lock.unlock();
-    // Not while a close is still waiting for its stream: SDL_AudioQuit would close that
-    // output a second time. The driver is then left to the end of the process.
-    if (quit_driver) SDL_AudioQuit();
   } else {
     if (device_id_ != 0) SDL_CloseAudioDevice(device_id_);
     if (worker_->driver_started) SDL_AudioQuit();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include <SDL.h>
+
 #include "backends/sdl/sdl_audio.h"
 #include "support/files.h"
 #include "support/posix/process.h"
@@ -67,6 +69,28 @@ TEST_F(SdlAudioTest, StandardErrorStaysTheProgramsWhileTheDriverStarts) {
   EXPECT_EQ(code, 0);
   EXPECT_NE(test::read_file(err_path).find("a line of the main thread\n"), std::string::npos)
       << "standard error held: " << test::read_file(err_path);
+}
+
+// The kit closes the output at the end of the run and the device closes it once more: the
+// second close must not forget that the first left SDL's driver running, or the device's
+// teardown runs SDL_Quit, which frees the hints that the driver's own threads (PulseAudio's
+// hot-plug watcher) read. SDL's disk driver stands in for one started in the background.
+TEST_F(SdlAudioTest, ASecondCloseStillKnowsTheDriverWasLeftRunning) {
+  const std::string dir = dir_;
+  const int code = test::in_child([&] {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir + "/sdlaudio.raw").c_str(), 1);
+    SdlAudio audio;
+    NoSound source;
+    if (!audio.open_audio(source)) return 2;
+    // The driver's start on its own thread is over once the driver lists its outputs.
+    for (int i = 0; i < 500 && SDL_GetCurrentAudioDriver() == nullptr; ++i) ::usleep(10000);
+    audio.close_audio();
+    if (!audio.left_running()) return 3;
+    audio.close_audio();
+    return audio.left_running() ? 0 : 4;
+  });
+  EXPECT_EQ(code, 0) << "3: the first close, 4: the second close forgot the running driver";
 }
 
 }  // namespace
