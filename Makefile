@@ -65,11 +65,12 @@ test-unsigned-char: deps-test
 	cmake --build $(UC_DIR) -j $(JOBS) --target nixor_tests nixorapp-read
 	cd $(UC_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The same tests cross-built for arm64 and armhf and run under qemu-user, and the arm64
-# program in a window against the Linux build (scripts/test-arm); ARM_ARCHES=armhf takes one.
+# The same tests cross-built for arm64 and armhf and run under qemu-user, and the packages of
+# both (make deb ARCH=...) passed by lintian and unpacked, the arm64 one's program in a window
+# against the Linux build (scripts/test-arm); ARM_ARCHES=armhf takes one.
 ARM_DIR ?= build-arm
 ARM_ARCHES ?= arm64 armhf
-test-arm: deps-test $(BUILD_DIR)/build.ninja
+test-arm: deps-test deps-package $(BUILD_DIR)/build.ninja
 	@bash scripts/install-deps arm
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target nixorapp nixor_window_tests

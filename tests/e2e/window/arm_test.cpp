@@ -1,14 +1,14 @@
-// The arm64 build, dynamically linked against Debian's libsdl2 for arm64 as a Raspberry Pi
-// runs it, under qemu-user in a real X window, against the build machine's own build in the
-// same kind of window: the menu is the same picture pixel for pixel, and the same keys typed
-// with xdotool (a character beyond ASCII and a Backspace among them) give the same NIXOR.APP
-// and standard output byte for byte.
+// The arm64 package's program, dynamically linked against Debian's libsdl2 for arm64 as a
+// Raspberry Pi runs it, under qemu-user in a real X window, against the build machine's own
+// build in the same kind of window: the menu is the same picture pixel for pixel, and the same
+// keys typed with xdotool (a character beyond ASCII and a Backspace among them) give the same
+// NIXOR.APP and standard output byte for byte.
 //
-// Runs only when NIXOR_ARM_PROGRAM names the cross-built nixorapp and NIXOR_ARM_EMULATOR the
-// emulator's path (qemu-aarch64-static's), as `make test-arm` does (scripts/test-arm); otherwise each
-// test is skipped. The emulator is called by name with the root as the ARM libraries' prefix
-// (-L /: Debian's multiarch keeps them under /usr/lib/aarch64-linux-gnu), since the kernel may
-// have no binfmt handler for ARM.
+// Runs only when NIXOR_ARM_PROGRAM names usr/games/nixorapp of the arm64 package unpacked and
+// NIXOR_ARM_EMULATOR the emulator's path (qemu-aarch64-static's), as `make test-arm` does
+// (scripts/test-arm); otherwise each test is skipped. The emulator is called by name with the
+// root as the ARM libraries' prefix (-L /: Debian's multiarch keeps them under
+// /usr/lib/aarch64-linux-gnu), since the kernel may have no binfmt handler for ARM.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,13 +50,22 @@ class ArmWindowTest : public WindowTest {
     ASSERT_EQ(map_keysyms(xvfb.display(), "eacute"), 0);
   }
 
-  // Starts one build in a folder of its own holding the title picture, waits for its menu
-  // and takes its picture. The emulated program is its emulator's process, so its window is
-  // found by that process.
+  // Starts one build in a folder of its own, waits for its menu and takes its picture. The
+  // native build is given the title picture in that folder; the unpacked package's program
+  // must find its installed one from its own place (../share/nixorapp beside usr/games; qemu
+  // answers /proc/self/exe with the emulated program's path), so the same menu pixel for pixel
+  // shows that it did. The emulated program is its emulator's process, so its window is found
+  // by that process.
   void start_in(Session& s, bool arm) {
     s.dir = dir_ + (arm ? "/arm64" : "/native");
     fs::create_directory(s.dir);
-    fs::copy_file(NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL", s.dir + "/NIXORAPP.OVL");
+    const std::string picture = NIXOR_SOURCE_DIR "/assets/NIXORAPP.OVL";
+    if (arm) {
+      const fs::path installed = fs::path(program_).parent_path() / "../share/nixorapp/NIXORAPP.OVL";
+      ASSERT_EQ(read_file(installed), read_file(picture)) << installed << " is not the title picture";
+    } else {
+      fs::copy_file(picture, s.dir + "/NIXORAPP.OVL");
+    }
     std::vector<std::string> argv = {NIXOR_BINARY, "--scale=1", "--square-pixels"};
     if (arm) argv = {emulator_, "-L", "/", program_, "--scale=1", "--square-pixels"};
     s.proc = std::make_unique<Process>(argv, s.dir, env());
