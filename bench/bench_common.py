@@ -1,5 +1,7 @@
-"""What the figure scripts of bench/ share: the presented-frame stamps the probe notes, and a
-wait for a condition."""
+"""What the figure scripts of bench/ share: the presented-frame stamps the probe notes, a
+wait for a condition, and a PulseAudio server of their own."""
+import os
+import subprocess
 import time
 
 
@@ -21,3 +23,25 @@ def wait_for(cond, timeout_s, step_s=0.01):
             return v
         time.sleep(step_s)
     return None
+
+
+def start_pulse(work, children):
+    """A PulseAudio server of our own: a null sink, the native protocol on a socket in `work`,
+    and the idle suspension that every desktop's default configuration loads. The process is
+    added to `children`; answers it and its server address, or None when it did not start."""
+    home = os.path.join(work, "pulse")
+    os.makedirs(home, exist_ok=True)
+    sock = os.path.join(home, "native")
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
+    env.pop("DISPLAY", None)
+    p = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                          "--log-target=stderr", "-L", "module-null-sink sink_name=bench",
+                          "-L", f"module-native-protocol-unix auth-anonymous=1 socket={sock}",
+                          "-L", "module-suspend-on-idle"],
+                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    children.append(p)
+    server = f"unix:{sock}"
+    ok = wait_for(lambda: subprocess.run(["pactl", "info"], env=dict(env, PULSE_SERVER=server),
+                                         stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL).returncode == 0, 5.0, 0.05)
+    return (p, server) if ok else None

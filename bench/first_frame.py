@@ -31,6 +31,7 @@ import sys
 import tempfile
 import time
 
+import bench_common
 from bench_common import read_stamps
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -69,24 +70,10 @@ def start_xvfb():
 
 
 def start_pulse():
-    """A PulseAudio server of our own, as present_figures.py starts it."""
-    home = os.path.join(work, "pulse")
-    os.makedirs(home, exist_ok=True)
-    sock = os.path.join(home, "native")
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
-    env.pop("DISPLAY", None)
-    p = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                          "--log-target=stderr", "-L", "module-null-sink sink_name=bench",
-                          "-L", f"module-native-protocol-unix auth-anonymous=1 socket={sock}",
-                          "-L", "module-suspend-on-idle"],
-                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    children.append(p)
-    for _ in range(100):
-        if subprocess.run(["pactl", "info"], env=dict(env, PULSE_SERVER=f"unix:{sock}"),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            return f"unix:{sock}"
-        time.sleep(0.05)
-    sys.exit("first_frame: the PulseAudio server did not start")
+    started = bench_common.start_pulse(work, children)
+    if started is None:
+        sys.exit("first_frame: the PulseAudio server did not start")
+    return started[1]
 
 
 def first_frame_ms(argv, env, steps=None):

@@ -45,6 +45,7 @@ import tempfile
 import threading
 import time
 
+import bench_common
 from bench_common import read_stamps, wait_for
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
@@ -96,25 +97,10 @@ def start_xvfb():
 
 
 def start_pulse():
-    """A PulseAudio server of our own: a null sink, the native protocol on a socket in the
-    work folder, and the idle suspension that every desktop's default configuration loads."""
-    home = os.path.join(work, "pulse")
-    os.makedirs(home, exist_ok=True)
-    sock = os.path.join(home, "native")
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
-    env.pop("DISPLAY", None)
-    p = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                          "--log-target=stderr", "-L", "module-null-sink sink_name=bench",
-                          "-L", f"module-native-protocol-unix auth-anonymous=1 socket={sock}",
-                          "-L", "module-suspend-on-idle"],
-                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    children.append(p)
-    for _ in range(100):
-        if subprocess.run(["pactl", "info"], env=dict(env, PULSE_SERVER=f"unix:{sock}"),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            return p, f"unix:{sock}"
-        time.sleep(0.05)
-    sys.exit("present_figures: the PulseAudio server did not start")
+    started = bench_common.start_pulse(work, children)
+    if started is None:
+        sys.exit("present_figures: the PulseAudio server did not start")
+    return started
 
 
 class Cpu:

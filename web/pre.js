@@ -94,6 +94,9 @@ function nixorSync(populate) {
   return run;
 }
 
+// Settles once every sync asked for so far has ended: what a reload from now on finds.
+Module.nixorStored = function () { return nixorSyncing; };
+
 // 0 stored; 1 the browser's quota for the page is used up; 2 refused for another reason.
 Module.nixorStore = function () {
   return nixorSync(false).then(function (err) {

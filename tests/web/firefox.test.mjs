@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { canvasHash, canvasPixels, desktopRun, eventually, rgbHash, serve } from './support.mjs';
+import { canvasHash, canvasPixels, desktopRun, eventually, reloadKept, rgbHash, serve } from './support.mjs';
 
 function firefoxPath() {
   for (const name of ['firefox-esr', 'firefox']) {
@@ -63,7 +63,7 @@ describe('nixorapp in Firefox', () => {
                                 ...[...kUniversal, ...kArtist].map((a) => ({ keys: a + '\r' }))]).app;
     const bytes = () => page.evaluate(() => Array.from(Module.nixorAppBytes() || []));
     assert.deepEqual(Buffer.from(await bytes()), desktop);
-    await page.reload();
+    await reloadKept(page);
     assert.ok(await eventually(menuShown), 'the menu after the reload');
     assert.deepEqual(Buffer.from(await bytes()), desktop);
     await page.close();

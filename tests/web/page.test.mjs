@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasHash, canvasPixels, canvasRgb, desktopRun, rgbHash, webDir, differingPixels, eventually, launch, launchWithProfile, newPage, saveRgb, serve,
+  canvasHash, canvasPixels, canvasRgb, desktopRun, differingPixels, eventually, launch, launchWithProfile, newPage, reloadKept, rgbHash, saveRgb, serve, webDir,
 } from './support.mjs';
 import { speechTests } from './speech.mjs';
 
@@ -220,7 +220,7 @@ describe('nixorapp in the browser', () => {
     assert.deepEqual(got, first.app);
 
     // The answers are in the page's storage: a reload finds them, and a new run appends.
-    await page.reload();
+    await reloadKept(page);
     // A new run asks the universal questions again.
     const again = ['Ann Other', 'Ann', '1', '2400', 'no', 'no', 'no', 'Fairlight', 'yes', '2', 'no'];
     await openForm(page, 'v', menu);
@@ -389,7 +389,7 @@ describe('nixorapp in the browser', () => {
       await openForm(page, 'a', menu);
       await answer(page, 'Zed Nix');
       assert.ok(await eventually(async () => (await bytes(page)).length === handle.length), `${address}: the answer is stored`);
-      await page.reload();
+      await reloadKept(page);
       await expectCanvas(page, menu, 'menu-address-reload');
       assert.deepEqual(await bytes(page), handle, address);
       await context.close();
@@ -447,7 +447,7 @@ describe('nixorapp in the browser', () => {
       assert.match(await page.textContent('#notice'), /did not keep the last answer/);
       // The desktop file for the same keys ends after the handle; here the form ended there.
       assert.deepEqual(await download(page), kept, how);
-      await page.reload();
+      await reloadKept(page);
       await expectCanvas(page, menu, 'menu-after-refusal-reload');
       assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(Module.nixorAppBytes() || []))), kept, how);
       await context.close();
@@ -525,7 +525,7 @@ describe('nixorapp in the browser', () => {
         const kept = await bytes();
         assert.ok(kept.length >= lower.length && kept.length < upper.length && kept.equals(upper.subarray(0, kept.length)),
                   `quota ${quota}, ${stored} answers stored: ${kept.length} bytes kept, ${lower.length} to ${upper.length} expected`);
-        await page.reload();
+        await reloadKept(page);
         await expectCanvas(page, menu, 'menu-after-quota-reload');
         assert.deepEqual(await bytes(), kept);
         await page.close();

@@ -10,8 +10,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { desktopRun, eventually, launch, serve } from './support.mjs';
-import { kButtons, onPage, samples, shows } from './screen.mjs';
+import { desktopRun, eventually, launch, reloadKept, serve } from './support.mjs';
+import { desktopMenuAndPanel, kButtons, onPage, shows } from './screen.mjs';
 
 // The answers as the applicant means them; the desktop types the same with its code page
 // 437 bytes (é 0x82, ë 0x89, ½ 0xAB).
@@ -32,9 +32,8 @@ describe('the page on a phone with its on-screen keyboard', () => {
   before(async () => {
     server = await serve();
     browser = await launch();
-    const ref = desktopRun([{ wait: 300 }, { frame: 'menu' }, { keys: 'a' }, { wait: 300 }, { frame: 'panel' }]);
-    menuAt = samples(ref.frames.menu);
-    panelAt = samples(ref.frames.panel, ref.frames.menu).filter(([x, y]) => x < 490 && y < 295);
+    const ref = desktopMenuAndPanel();
+    ({ menuAt, panelAt } = ref);
     // The panel's grey face below the questions of any form.
     faceAt = panelAt.filter(([, y]) => y > 200);
     // The artist button's right end, which the panel leaves uncovered, pressed while its
@@ -209,7 +208,7 @@ describe('the page on a phone with its on-screen keyboard', () => {
           () => page.evaluate(() => !document.getElementById('ended').hidden) :
           () => shows(page, panelAt);
         assert.ok(await eventually(opened, 10000), `ratio ${ratio}: a tap at (${x}, ${y}) on corner ${corner} of button ${b}`);
-        await page.reload();
+        await reloadKept(page);
       }
       await context.close();
     });

@@ -10,10 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasHash, canvasRgb, desktopRun, differingPixels, eventually, launch, newPage, pngRgb, rgbHash, saveRgb, serve,
-  sourceDir, webDir,
+  canvasHash, canvasRgb, desktopRun, differingPixels, eventually, launch, newPage, pngRgb, reloadKept, rgbHash, saveRgb, serve, sourceDir, webDir,
 } from './support.mjs';
-import { look, samples, shows } from './screen.mjs';
+import { desktopMenuAndPanel, look, shows } from './screen.mjs';
 
 const kPortrait = { width: 390, height: 844 };
 const kLandscape = { width: 844, height: 390 };
@@ -52,9 +51,7 @@ describe('the page on a phone, installed and offline', () => {
   before(async () => {
     server = await serve();
     browser = await launch();
-    const ref = desktopRun([{ wait: 300 }, { frame: 'menu' }, { keys: 'a' }, { wait: 300 }, { frame: 'panel' }]);
-    menuAt = samples(ref.frames.menu);
-    panelAt = samples(ref.frames.panel, ref.frames.menu).filter(([x, y]) => x < 490 && y < 295);
+    ({ menuAt, panelAt } = desktopMenuAndPanel());
     // The artist form's opening text with one answer, then a second run with another.
     handle = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Zed Nix\r' }]).app;
     next = desktopRun([{ wait: 100 }, { keys: 'a' }, { keys: 'Ann\r' }]).app;
@@ -103,14 +100,16 @@ describe('the page on a phone, installed and offline', () => {
       for (const viewport of order) {
         const what = `${viewport.width} x ${viewport.height} at ${ratio}${viewport === order[0] ? '' : ', turned'}`;
         await page.setViewportSize(viewport);
-        const got = await expectShown(page, menuAt, what, true);
-        const [left, top, cw, ch] = got.css;
         const upright = viewport.height > viewport.width;
         // The canvas takes the whole screen pixels of the 4:3 box, less than one fewer.
         const [boxW, boxH] = upright ? [viewport.width, viewport.width * 3 / 4] : [viewport.height * 4 / 3, viewport.height];
         const near = (css, box) => css <= box + 0.01 && css * ratio > box * ratio - 1;
-        assert.ok(left === 0 && top === 0 && near(cw, boxW) && near(ch, boxH),
-                  `${what}: the screen at ${got.css}, its box ${boxW} x ${boxH}`);
+        const placed = (css) => css[0] === 0 && css[1] === 0 && near(css[2], boxW) && near(css[3], boxH);
+        // After a turn the page lays itself out again at the resize that follows: on a busy
+        // machine the menu may still be shown in the old layout when first looked at.
+        let got;
+        await eventually(async () => placed((got = await expectShown(page, menuAt, what, true)).css), 5000, 100);
+        assert.ok(placed(got.css), `${what}: the screen at ${got.css}, its box ${boxW} x ${boxH}`);
         // The screenshot and the canvas are read one after the other: a frame the compositor
         // has not shown yet is looked at again.
         let shot;
@@ -241,7 +240,7 @@ describe('the page on a phone, installed and offline', () => {
       assert.ok(await storedIs(page, handle), 'the answer is stored');
 
       site.close();
-      await page.reload();
+      await reloadKept(page);
       await expectShown(page, menuAt, 'offline');
       assert.deepEqual(await bytes(page), handle, 'the answer is kept');
       await page.keyboard.press('a');
@@ -258,14 +257,14 @@ describe('the page on a phone, installed and offline', () => {
       const version = (text) => text.match(/^var VERSION = '([0-9a-f]{16})';$/m)[1];
       assert.notEqual(version(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8')), version(sw), 'the version follows the files');
       site = await serve(dir, site.port);
-      await page.reload();
+      await reloadKept(page);
       const renewed = await eventually(async () => {
         const now = await cached();
         return now && now.name !== first.name && now.files === files ? now : null;
       });
       assert.ok(renewed, 'the new build replaces the stored copy');
       site.close();
-      await page.reload();
+      await reloadKept(page);
       await expectShown(page, menuAt, 'the new build, offline');
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="nixor-build"]')?.content), 'new');
       assert.deepEqual(await bytes(page), Buffer.concat([handle, next]), 'the answers are kept');
@@ -297,7 +296,7 @@ describe('the page on a phone, installed and offline', () => {
       await page.keyboard.press('a');
       await answer(page, 'Zed Nix');
       assert.ok(await storedIs(page, handle), `${how}: the answer is stored`);
-      await page.reload();
+      await reloadKept(page);
       await expectShown(page, menuAt, how + ', reloaded');
       assert.deepEqual(await bytes(page), handle, how);
       assert.equal(await page.evaluate(async () => (await caches.keys()).length), 0, how);
@@ -379,7 +378,7 @@ describe('the page on a phone, installed and offline', () => {
         await page.keyboard.press('a');
         await answer(page, 'Zed Nix');
         assert.ok(await storedIs(page, handle));
-        await page.reload();
+        await reloadKept(page);
         await expectShown(page, menuAt, 'menu again');
       }
       assert.ok(await quit(page), 'the program ends');

@@ -7,9 +7,9 @@
 // buttons chooses that button; after a resize or a rotation as well.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { desktopRun, eventually, launch, serve } from './support.mjs';
+import { eventually, launch, serve } from './support.mjs';
 
-import { kButtons, onPage, samples, look, shows } from './screen.mjs';
+import { desktopMenuAndPanel, kButtons, look, onPage, shows } from './screen.mjs';
 
 describe('the page at device pixel ratios 1, 1.25, 1.5, 2 and 3', () => {
   let server, browser, menuAt, panelAt;
@@ -18,9 +18,7 @@ describe('the page at device pixel ratios 1, 1.25, 1.5, 2 and 3', () => {
   before(async () => {
     server = await serve();
     browser = await launch();
-    const ref = desktopRun([{ wait: 300 }, { frame: 'menu' }, { keys: 'a' }, { wait: 300 }, { frame: 'panel' }]);
-    menuAt = samples(ref.frames.menu);
-    panelAt = samples(ref.frames.panel, ref.frames.menu).filter(([x, y]) => x < 490 && y < 295);
+    ({ menuAt, panelAt } = desktopMenuAndPanel());
   });
   after(async () => {
     for (const b of [browser, ...browsers]) await b?.close();

@@ -1,6 +1,8 @@
 // What the tests of the page at other screens share: where the picture stands in the canvas
 // (the scaler's 4:3 box), picture pixels to look at and how, and a picture pixel's place on
 // the page.
+import { desktopRun } from './support.mjs';
+
 // The buttons' top-left corners, 75 x 24 pixels each (tests/support/menu_buttons.h).
 export const kButtons = [[265, 14], [366, 14], [454, 14], [555, 14], [265, 50], [366, 50], [454, 50]];
 
@@ -61,4 +63,16 @@ export function onPage(got, x, y) {
   const [left, top, cw, ch] = got.css;
   return [left + ((box.x + ((x + 0.5) * box.w) / 640) * cw) / got.w,
           top + ((box.y + ((y + 0.5) * box.h) / 350) * ch) / got.h];
+}
+
+// Pixels of the desktop program's menu, and of the artist form's panel where it differs from
+// the menu (its face, left of the pointer's column and above the pointer's row), to find on
+// the page; with the two frames themselves.
+export function desktopMenuAndPanel() {
+  const ref = desktopRun([{ wait: 300 }, { frame: 'menu' }, { keys: 'a' }, { wait: 300 }, { frame: 'panel' }]);
+  return {
+    menuAt: samples(ref.frames.menu),
+    panelAt: samples(ref.frames.panel, ref.frames.menu).filter(([x, y]) => x < 490 && y < 295),
+    frames: ref.frames,
+  };
 }

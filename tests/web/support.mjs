@@ -220,3 +220,11 @@ export function pngRgb(png) {
   }
   return { w, h, rgb };
 }
+
+// Reloads the page once its storage holds every answer the program has stored so far: the
+// program keeps an answer before it asks the next question, and a reload before that is a tab
+// closed while the answer is being kept.
+export async function reloadKept(page) {
+  await page.evaluate(() => (typeof Module !== 'undefined' && Module.nixorStored ? Module.nixorStored() : null));
+  await page.reload();
+}
