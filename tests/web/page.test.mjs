@@ -87,7 +87,15 @@ async function answer(page, text) {
       await cdp.detach();
     }
   }
+  // The next answer is typed once this one is kept, as a person reads the next question
+  // first: the program reads no key while the page's storage keeps the answer, and keys
+  // typed meanwhile beyond the 15 the console holds ahead are dropped, as on the PC.
+  const kept = () => page.evaluate(() => (Module.nixorAppBytes() || []).length);
+  const before = await kept();
   await page.keyboard.press('Enter');
+  if (await eventually(async () => (await kept()) > before, 2000)) {
+    await page.evaluate(() => Module.nixorStored());
+  }
 }
 
 async function download(page) {
