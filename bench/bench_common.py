@@ -1,6 +1,8 @@
 """What the figure scripts of bench/ share: the presented-frame stamps the probe notes, a
-wait for a condition, and a PulseAudio server of their own."""
+wait for a condition, a virtual X server and a PulseAudio server of their own, and the
+clean-up of what they started."""
 import os
+import shutil
 import subprocess
 import time
 
@@ -45,3 +47,23 @@ def start_pulse(work, children):
                                          stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL).returncode == 0, 5.0, 0.05)
     return (p, server) if ok else None
+
+
+def start_xvfb(children):
+    """A 1280 x 1024 virtual X server on a display it chooses itself; answers the display."""
+    rfd, wfd = os.pipe()
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp"], pass_fds=[wfd],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    children.append(p)
+    os.close(wfd)
+    return ":" + os.read(rfd, 16).decode().strip()
+
+
+def end_all(children, work):
+    """Kills what the script started and still runs, and removes its work folder."""
+    for c in children:
+        if c.poll() is None:
+            c.kill()
+            c.wait()
+    shutil.rmtree(work, ignore_errors=True)

@@ -60,13 +60,7 @@ children = []
 
 
 def start_xvfb():
-    rfd, wfd = os.pipe()
-    p = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"], pass_fds=[wfd],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    children.append(p)
-    os.close(wfd)
-    return ":" + os.read(rfd, 16).decode().strip()
+    return bench_common.start_xvfb(children)
 
 
 def start_pulse():
@@ -166,8 +160,4 @@ def main():
 try:
     main()
 finally:
-    for c in children:
-        if c.poll() is None:
-            c.kill()
-            c.wait()
-    shutil.rmtree(work, ignore_errors=True)
+    bench_common.end_all(children, work)

@@ -25,6 +25,7 @@ import sys
 import tempfile
 import time
 
+import bench_common
 from bench_common import read_stamps, wait_for
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
@@ -128,8 +129,4 @@ def main():
 try:
     main()
 finally:
-    for c in children:
-        if c.poll() is None:
-            c.kill()
-            c.wait()
-    shutil.rmtree(work, ignore_errors=True)
+    bench_common.end_all(children, work)

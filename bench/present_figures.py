@@ -79,21 +79,11 @@ children = []
 
 
 def cleanup():
-    for p in children:
-        if p.poll() is None:
-            p.kill()
-            p.wait()
-    shutil.rmtree(work, ignore_errors=True)
+    bench_common.end_all(children, work)
 
 
 def start_xvfb():
-    rfd, wfd = os.pipe()
-    p = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"], pass_fds=[wfd],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    children.append(p)
-    os.close(wfd)
-    return ":" + os.read(rfd, 16).decode().strip()
+    return bench_common.start_xvfb(children)
 
 
 def start_pulse():

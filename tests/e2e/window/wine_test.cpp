@@ -29,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string env_or_empty(const char* name) {
-  const char* v = std::getenv(name);
-  return v == nullptr ? std::string() : std::string(v);
-}
-
 // One run of one build: the folder it runs in, the process, its window, and for a run on a
 // console the pipe to the Ctrl+C helper.
 struct Session {

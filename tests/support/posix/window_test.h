@@ -5,6 +5,7 @@
 // a user's keyboard would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,13 @@
 #include "support/temp_dir.h"
 
 namespace nixor::test {
+
+// An environment variable's value, "" when it is not set: how the window tests learn the
+// builds that another make target provides (the Windows .exe, the ARM program).
+inline std::string env_or_empty(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
