@@ -13,6 +13,7 @@
 #include "support/app_texts.h"
 #include "support/files.h"
 #include "support/program.h"
+#include "support/spoken_texts.h"
 
 namespace nixor {
 namespace {
@@ -23,19 +24,12 @@ constexpr SpeechPriority kAfter = SpeechPriority::queue;
 
 // Written out here, not taken from the tables, so that a prompt that loses a word or a menu
 // entry read with the wrong key shows up.
-const std::string kMenu =
-    "NIXOR application form. V, VGA. C, Composer. A, Artist. R, Courier. O, Coder. D, Dist. "
-    "Q, Quit.";
+const std::string& kMenu = test::kSpokenMenu;
 const std::string kMenuAgain =
     "Menu. V, VGA. C, Composer. A, Artist. R, Courier. O, Coder. D, Dist. Q, Quit.";
-const std::string kClosing = "NIXOR Application Form. Your answers are kept in NIXOR.APP.";
+const std::string& kClosing = test::kSpokenClosing;
 
-const std::vector<std::string> kUniversalPrompts = {
-    "Enter your Handle", "Enter your First Name", "Enter your Years BBSing",
-    "Enter your Baud Rate", "Do you call ELiTE?", "Do you Phreak", "Do you Hack",
-    "What Previous Groups Have You Been In?", "Do You Run A Board",
-    "How Many Days A Week Can You Access Your Computer",
-    "Can You Call Out LD At Least Twice A Month"};
+const std::vector<std::string>& kUniversalPrompts = test::kSpokenUniversalPrompts;
 
 struct ApplicationCase {
   const char* key;

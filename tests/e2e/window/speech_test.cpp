@@ -13,20 +13,14 @@
 #include "support/files.h"
 #include "support/posix/speech_server.h"
 #include "support/posix/window_test.h"
+#include "support/spoken_texts.h"
 
 namespace nixor::test {
 namespace {
 
-const std::string kMenu =
-    "NIXOR application form. V, VGA. C, Composer. A, Artist. R, Courier. O, Coder. D, Dist. "
-    "Q, Quit.";
-const std::string kClosing = "NIXOR Application Form. Your answers are kept in NIXOR.APP.";
-const std::vector<std::string> kUniversalPrompts = {
-    "Enter your Handle", "Enter your First Name", "Enter your Years BBSing",
-    "Enter your Baud Rate", "Do you call ELiTE?", "Do you Phreak", "Do you Hack",
-    "What Previous Groups Have You Been In?", "Do You Run A Board",
-    "How Many Days A Week Can You Access Your Computer",
-    "Can You Call Out LD At Least Twice A Month"};
+const std::string& kMenu = kSpokenMenu;
+const std::string& kClosing = kSpokenClosing;
+const std::vector<std::string>& kUniversalPrompts = kSpokenUniversalPrompts;
 const std::vector<std::string> kArtistPrompts = {
     "How Many Years have you been making Ansis", "How many ansis have you produced",
     "How Many Ansi's Can You Produce In A Month", "What's The Average Size of Your Ansi's",
